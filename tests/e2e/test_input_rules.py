@@ -5,32 +5,80 @@ appears under the cursor; that is the move the saver swallows, so every move
 made here with xdotool is measured. Swallowing itself is shown by the Win32
 tests of the window procedure and, after a refused password, by
 test_password.
+
+Each saver runs with Wine's message trace, which shows when an input has
+been handled. The saver ends by posting itself WM_DESTROY, and the queue
+hands out posted messages before input and timer messages: so once the
+message taken from the queue after an input's is not WM_DESTROY, that input
+did not end the saver.
 """
 import harness
+from harness import WM_DESTROY, WM_MOUSEMOVE, wait_for
 
 START = (400, 300)
-# Long enough for a message that would end the saver to have done so.
-SETTLE = 1.5
+WM_ACTIVATEAPP, WM_KEYDOWN, WM_SYSKEYDOWN = 0x001C, 0x0100, 0x0104
+WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN = 0x0201, 0x0204, 0x0207
+BUTTON_DOWN = {1: WM_LBUTTONDOWN, 2: WM_MBUTTONDOWN, 3: WM_RBUTTONDOWN}
+# The messages the saver ends on.
+ENDING = {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_MOUSEMOVE}
+# An input message that every input sent before it has reached the saver
+# ahead of: a move back to the start, within the tolerance.
+MARKER = (START[0] + 1, START[1])
+
+
+def move_param(x, y):
+    return (y << 16) | x
 
 
 class InputRules(harness.SaverTestCase):
     def start_armed_saver(self):
         harness.mouse_to(*START)
-        saver = self.start_saver("/s")
-        self.wait_for_saver_window()
-        self.assertTrue(saver.stays_running(SETTLE), "the saver ended by itself")
+        saver = self.start_saver("/s", env=harness.MESSAGE_TRACE)
+        self.trace = harness.MessageTrace(saver)
+        self.position = 0
+        self.wait_handled(saver, WM_MOUSEMOVE, "Wine's own first move, which the saver swallows")
+        self.assert_still_running(saver)
         return saver
 
-    def assert_ends(self, saver):
+    def wait_handled(self, saver, message, what, wparam=None, lparam=None):
+        """Waits until the saver's window procedure has returned from `message`."""
+        since = self.position
+        position = wait_for(lambda: self.trace.handled(message, since, wparam, lparam) or (not saver.running() and -1),
+                            what, interval=0.05)
+        self.assertNotEqual(position, -1, f"the saver ended before {what} had been handled")
+        self.position = position
+
+    def move(self, saver, x, y):
+        harness.mouse_to(x, y)
+        self.wait_handled(saver, WM_MOUSEMOVE, f"the move to ({x}, {y})", lparam=move_param(x, y))
+
+    def assert_still_running(self, saver):
+        """Nothing handled so far ended the saver."""
+        following = wait_for(lambda: self.trace.next_dispatched(self.position) or (not saver.running() and "ended"),
+                             "the next message the saver takes", interval=0.05)
+        self.assertNotEqual(following, "ended", "the saver ended")
+        self.assertNotEqual(following.message, WM_DESTROY, "the saver posted itself WM_DESTROY")
+        self.assertTrue(saver.running())
+
+    def assert_ends_on(self, saver, messages, lparam=None):
+        """The saver ends, and the last input before its WM_DESTROY that could
+        end it is one of `messages` (with that lparam)."""
         self.assertEqual(saver.wait(), 0)
+        found = [m for m in self.trace.messages() if m.kind == "dispatched"]
+        destroy = next((i for i, m in enumerate(found) if m.message == WM_DESTROY), None)
+        self.assertIsNotNone(destroy, "the saver posted itself WM_DESTROY")
+        last = [m for m in found[:destroy] if m.message in ENDING][-1]
+        self.assertIn(last.message, messages)
+        if lparam is not None:
+            self.assertEqual(last.lparam, lparam)
 
     def test_moves_within_four_pixels_on_both_axes_keep_it_running(self):
         saver = self.start_armed_saver()
         for x, y in ((404, 304), (396, 296), (404, 296), (400, 300)):
-            harness.mouse_to(x, y)
-        self.assertTrue(saver.stays_running(SETTLE))
+            self.move(saver, x, y)
+            self.assert_still_running(saver)
         harness.mouse_to(405, 300)
-        self.assert_ends(saver)
+        self.assert_ends_on(saver, {WM_MOUSEMOVE}, move_param(405, 300))
 
     def test_five_pixels_on_one_axis_end_it(self):
         for path in ([(400, 305)], [(395, 300)], [(401, 300), (402, 300), (403, 300), (404, 300), (405, 300)],
@@ -38,24 +86,24 @@ class InputRules(harness.SaverTestCase):
             with self.subTest(path=path):
                 saver = self.start_armed_saver()
                 for x, y in path[:-1]:
-                    harness.mouse_to(x, y)
-                self.assertTrue(saver.stays_running(0.5))
+                    self.move(saver, x, y)
+                self.assert_still_running(saver)
                 harness.mouse_to(*path[-1])
-                self.assert_ends(saver)
+                self.assert_ends_on(saver, {WM_MOUSEMOVE}, move_param(*path[-1]))
 
     def test_key_presses_end_it(self):
         for key in ("space", "a", "Escape", "Alt_L", "F10", "shift"):
             with self.subTest(key=key):
                 saver = self.start_armed_saver()
                 harness.key(key)
-                self.assert_ends(saver)
+                self.assert_ends_on(saver, {WM_KEYDOWN, WM_SYSKEYDOWN})
 
     def test_button_presses_end_it(self):
         for button in (1, 2, 3):
             with self.subTest(button=button):
                 saver = self.start_armed_saver()
                 harness.button_down(button)
-                self.assert_ends(saver)
+                self.assert_ends_on(saver, {BUTTON_DOWN[button]})
                 harness.button_up(button)
 
     def test_releases_and_wheel_turns_do_not_end_it(self):
@@ -65,32 +113,36 @@ class InputRules(harness.SaverTestCase):
         harness.button_up(3)
         harness.click(4)
         harness.click(5)
-        self.assertTrue(saver.stays_running(SETTLE))
+        # Input reaches the saver in the order it was made.
+        self.move(saver, *MARKER)
+        self.assert_still_running(saver)
         harness.key("space")
-        self.assert_ends(saver)
+        self.assert_ends_on(saver, {WM_KEYDOWN})
 
     def test_no_cursor_over_the_saver(self):
         saver = self.start_armed_saver()
         self.assertEqual(harness.probe("cursorinfo").split()[0], "handle=0")
         harness.key("space")
-        self.assert_ends(saver)
+        self.assert_ends_on(saver, {WM_KEYDOWN})
 
     def test_activating_another_window_does_not_end_it(self):
         saver = self.start_armed_saver()
         _, host = self.start_host_window(200, 150)
         # The host window asks for the foreground itself; ask again from here.
         harness.probe("activate", host, check=False)
-        self.assertTrue(saver.stays_running(SETTLE))
+        harness.wait_for(lambda: int(harness.probe("foreground")) == host, "the other window in the foreground")
+        # The saver has been told that another program is active now.
+        self.wait_handled(saver, WM_ACTIVATEAPP, "the saver's deactivation", wparam=0)
+        self.assert_still_running(saver)
         # Keys now go to the other window; a click still lands on the saver.
         harness.button_down(1)
         harness.button_up(1)
-        self.assert_ends(saver)
+        self.assert_ends_on(saver, {WM_LBUTTONDOWN})
 
     def test_close_message_ends_it_without_a_prompt(self):
         saver = self.start_armed_saver()
-        [window] = harness.saver_windows()
-        harness.probe("close", window["hwnd"])
-        self.assert_ends(saver)
+        harness.probe("close", self.trace.window_of(WM_MOUSEMOVE))
+        self.assertEqual(saver.wait(), 0)
 
 
 if __name__ == "__main__":

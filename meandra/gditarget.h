@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include "meandra/pattern.h"
+#include "meandra/pattern/pattern.h"
 
 namespace gditarget {
 

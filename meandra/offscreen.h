@@ -8,10 +8,10 @@
 #include <windows.h>
 #include <stdint.h>
 
-#include "meandra/creditmask.h"
-#include "meandra/dirtyrects.h"
-#include "meandra/drawingpath.h"
-#include "meandra/pattern.h"
+#include "meandra/pattern/creditmask.h"
+#include "meandra/pattern/dirtyrects.h"
+#include "meandra/pattern/drawingpath.h"
+#include "meandra/pattern/pattern.h"
 
 namespace offscreen {
 

@@ -3,18 +3,17 @@
 #include <mmsystem.h>
 
 #include "defsaver/defsaver.h"
-#include "meandra/drawingpath.h"
+#include "meandra/pattern/drawingpath.h"
 #include "meandra/fpucontrol.h"
 #include "meandra/gditarget.h"
 #include "meandra/offscreen.h"
-#include "meandra/pattern.h"
+#include "meandra/pattern/pattern.h"
 #include "meandra/randomclock.h"
 #include "meandra/tunefile.h"
 #include "settings/settings.h"
 
 namespace meandra {
 
-uint8_t Closing;
 int32_t ScreenWidth;
 int32_t ScreenHeight;
 HBITMAP CanvasBitmap;

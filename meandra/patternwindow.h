@@ -6,10 +6,6 @@
 
 namespace meandra {
 
-// Set when the saver window's destruction begins; never cleared. A media
-// notification that arrives after it no longer restarts the tune.
-extern uint8_t Closing;
-
 // The primary screen's size, read at creation.
 extern int32_t ScreenWidth;
 extern int32_t ScreenHeight;

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "meandra/random.h"
+#include "meandra/pattern/random.h"
 
 namespace randomness {
 

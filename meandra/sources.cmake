@@ -1,12 +1,9 @@
+# meandra: the program around the renderer's rules, which live in pattern/.
+# Entry and run modes, the pattern window, its drawing targets, the tune file,
+# the clock and FPU glue.
 list(APPEND PURE_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/tunepath.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/random.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/fpmath.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tables.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dirtyrects.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/creditmask.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/drawingpath.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pattern.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/tunepath.cpp)
+include(${CMAKE_CURRENT_LIST_DIR}/pattern/sources.cmake)
 list(APPEND WIN32_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/fpucontrol.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gditarget.cpp

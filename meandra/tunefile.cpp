@@ -1,11 +1,12 @@
 #include "meandra/tunefile.h"
 
-#include "meandra/patternwindow.h"
 #include "midi/midi.h"
 #include "resources/tune.h"
 #include "settings/settings.h"
 
 namespace meandra {
+
+uint8_t Closing;
 
 namespace {
 

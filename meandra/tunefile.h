@@ -2,10 +2,15 @@
 // at creation and erased at destruction, and the restart after each play.
 #pragma once
 #include <windows.h>
+#include <stdint.h>
 
 #include "meandra/tunepath.h"
 
 namespace meandra {
+
+// Set when the saver window's destruction begins; never cleared. A media
+// notification that arrives after it no longer restarts the tune.
+extern uint8_t Closing;
 
 // The temporary directory as the platform gives it, then "tmp.mid"; built
 // anew by every step that needs it.

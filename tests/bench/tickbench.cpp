@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "defsaver/defsaver.h"
-#include "meandra/dirtyrects.h"
+#include "meandra/pattern/dirtyrects.h"
 #include "meandra/fpucontrol.h"
 #include "meandra/offscreen.h"
-#include "meandra/pattern.h"
+#include "meandra/pattern/pattern.h"
 #include "meandra/patternwindow.h"
-#include "meandra/random.h"
+#include "meandra/pattern/random.h"
 #include "settings/settings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "meandra/creditmask.h"
+#include "meandra/pattern/creditmask.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "meandra/dirtyrects.h"
+#include "meandra/pattern/dirtyrects.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "meandra/random.h"
-#include "meandra/tables.h"
+#include "meandra/pattern/random.h"
+#include "meandra/pattern/tables.h"
 
 namespace {
 

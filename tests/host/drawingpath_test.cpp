@@ -1,6 +1,6 @@
 // The choice of drawing path by the screen's colour depth, and the cut of a
 // colour to a high-colour pixel.
-#include "meandra/drawingpath.h"
+#include "meandra/pattern/drawingpath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "meandra/pattern.h"
+#include "meandra/pattern/pattern.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "meandra/random.h"
-#include "meandra/tables.h"
+#include "meandra/pattern/random.h"
+#include "meandra/pattern/tables.h"
 #include "tests/support/imagetarget.h"
 
 namespace {

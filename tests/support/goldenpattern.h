@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "meandra/pattern.h"
-#include "meandra/random.h"
+#include "meandra/pattern/pattern.h"
+#include "meandra/pattern/random.h"
 #include "tests/support/imagetarget.h"
 
 namespace goldenpattern {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "meandra/pattern.h"
+#include "meandra/pattern/pattern.h"
 
 namespace imagetarget {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "meandra/fpucontrol.h"
-#include "meandra/pattern.h"
-#include "meandra/random.h"
-#include "meandra/tables.h"
+#include "meandra/pattern/pattern.h"
+#include "meandra/pattern/random.h"
+#include "meandra/pattern/tables.h"
 #include "tests/support/imagetarget.h"
 
 namespace {

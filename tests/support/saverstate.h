@@ -7,6 +7,7 @@
 
 #include "defsaver/defsaver.h"
 #include "meandra/patternwindow.h"
+#include "meandra/tunefile.h"
 #include "settings/settings.h"
 
 namespace saverstate {

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "meandra/pattern.h"
+#include "meandra/pattern/pattern.h"
 #include "meandra/patternwindow.h"
 #include "tests/support/imagetarget.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "defsaver/defsaver.h"
-#include "meandra/pattern.h"
+#include "meandra/pattern/pattern.h"
 #include "meandra/patternwindow.h"
-#include "meandra/tables.h"
+#include "meandra/pattern/tables.h"
 #include "settings/settings.h"
 #include "tests/support/imagetarget.h"
 #include "tests/support/saverstate.h"

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "defsaver/defsaver.h"
-#include "meandra/drawingpath.h"
+#include "meandra/pattern/drawingpath.h"
 #include "meandra/fpucontrol.h"
 #include "meandra/offscreen.h"
-#include "meandra/pattern.h"
+#include "meandra/pattern/pattern.h"
 #include "meandra/patternwindow.h"
-#include "meandra/random.h"
-#include "meandra/tables.h"
+#include "meandra/pattern/random.h"
+#include "meandra/pattern/tables.h"
 #include "settings/settings.h"
 #include "tests/support/saverstate.h"
 #include "tests/support/windowpixels.h"

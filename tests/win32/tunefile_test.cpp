@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "meandra/patternwindow.h"
 #include "midi/midi.h"
 #include "resources/tune.h"
 #include "settings/settings.h"

@@ -1,4 +1,4 @@
-#include "meandra/fpmath.h"
+#include "meandra/pattern/fpmath.h"
 
 namespace fpmath {
 

@@ -1,4 +1,4 @@
-#include "meandra/drawingpath.h"
+#include "meandra/pattern/drawingpath.h"
 
 namespace drawingpath {
 

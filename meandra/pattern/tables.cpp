@@ -1,4 +1,4 @@
-#include "meandra/tables.h"
+#include "meandra/pattern/tables.h"
 
 namespace tables {
 

@@ -1,4 +1,4 @@
-#include "meandra/dirtyrects.h"
+#include "meandra/pattern/dirtyrects.h"
 
 namespace dirtyrects {
 

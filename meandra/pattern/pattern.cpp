@@ -1,7 +1,7 @@
-#include "meandra/pattern.h"
+#include "meandra/pattern/pattern.h"
 
-#include "meandra/fpmath.h"
-#include "meandra/random.h"
+#include "meandra/pattern/fpmath.h"
+#include "meandra/pattern/random.h"
 
 namespace pattern {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "meandra/tables.h"
+#include "meandra/pattern/tables.h"
 
 namespace pattern {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "meandra/dirtyrects.h"
+#include "meandra/pattern/dirtyrects.h"
 
 namespace creditmask {
 

@@ -1,4 +1,4 @@
-#include "meandra/random.h"
+#include "meandra/pattern/random.h"
 
 namespace randomness {
 

@@ -4,7 +4,7 @@
 # host tests compile them natively; the check below keeps the platform out.
 file(GLOB MEANDRA_PATTERN_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
 foreach(file ${MEANDRA_PATTERN_FILES})
-  file(STRINGS ${file} platform_includes REGEX "#[ \t]*include[ \t]*[<\"](windows|win[a-z0-9]*|mmsystem|meandra/[a-z]+)\\.h[>\"]")
+  file(STRINGS ${file} platform_includes REGEX "#[ \t]*include[ \t]*[<\"](windows|win[a-z0-9]*|mmsystem|(defsaver|settings|midi|resources|meandra)/[a-z_]+)\\.h[>\"]")
   if(platform_includes)
     message(FATAL_ERROR "${file}: ${platform_includes}\nmeandra/pattern/ holds platform-free code: no Windows header, nothing from the program around it")
   endif()

@@ -20,14 +20,17 @@ void RecordCursorPosition() {
   GetCursorPos(&StartCursorPos);
 }
 
-void HandleMouseMove(LPARAM lParam) {
+// The client origin is read from the window each time: the system may have
+// moved it since it was placed (after a display change, say).
+void HandleMouseMove(HWND window, LPARAM lParam) {
   if (!FirstMoveSeen) {
     FirstMoveSeen = 1;
     return;
   }
   CursorPoint start = {StartCursorPos.x, StartCursorPos.y};
-  CursorPoint clientOrigin = {SaverPlacement.left, SaverPlacement.top};
-  if (IsBeyondTolerance(start, static_cast<uint32_t>(lParam), clientOrigin)) VerifyPasswordAndClose();
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  if (IsBeyondTolerance(start, static_cast<uint32_t>(lParam), {origin.x, origin.y})) VerifyPasswordAndClose();
 }
 
 // The virtual screen is read only where there are several monitors, so that
@@ -107,7 +110,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       VerifyPasswordAndClose();
       return 0;
     case WM_MOUSEMOVE:
-      HandleMouseMove(lParam);
+      HandleMouseMove(window, lParam);
       return 0;
     default:
       return DefWindowProcA(window, message, wParam, lParam);

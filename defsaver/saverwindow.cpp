@@ -33,6 +33,14 @@ void HandleMouseMove(HWND window, LPARAM lParam) {
   if (IsBeyondTolerance(start, static_cast<uint32_t>(lParam), {origin.x, origin.y})) VerifyPasswordAndClose();
 }
 
+// No pointer over the saver, except while a password prompt is open: the
+// default handling then shows the one the prompt needs.
+LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (PasswordPromptOpen) return DefWindowProcA(window, WM_SETCURSOR, wParam, lParam);
+  SetCursor(nullptr);
+  return 0;
+}
+
 // The virtual screen is read only where there are several monitors, so that
 // a one-monitor run makes the same calls as ever but this one.
 MonitorMetrics ReadMonitorMetrics() {
@@ -100,8 +108,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       PostQuitMessage(0);
       return 0;
     case WM_SETCURSOR:
-      SetCursor(nullptr);
-      return 0;
+      return HandleSetCursor(window, wParam, lParam);
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:

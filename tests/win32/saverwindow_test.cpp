@@ -90,7 +90,8 @@ TEST_F(SaverWindowTest, CloseEventsAndOtherInput) {
   } cases[] = {
       {WM_KEYDOWN, true},     {WM_SYSKEYDOWN, true},  {WM_LBUTTONDOWN, true}, {WM_RBUTTONDOWN, true},
       {WM_MBUTTONDOWN, true}, {WM_KEYUP, false},      {WM_SYSKEYUP, false},   {WM_LBUTTONUP, false},
-      {WM_RBUTTONUP, false},  {WM_MOUSEWHEEL, false}, {WM_ACTIVATE, false},   {WM_CHAR, false},
+      {WM_RBUTTONUP, false},  {WM_MBUTTONUP, false},  {WM_MOUSEWHEEL, false}, {WM_ACTIVATE, false},
+      {WM_CHAR, false},
   };
   for (const Case& c : cases) {
     Send(c.message);

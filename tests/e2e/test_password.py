@@ -46,6 +46,11 @@ def loaded_password_components(process):
     return [path for path in paths if path.endswith("\\password.cpl")]
 
 
+def use_password(setting):
+    """Stores "ScreenSaveUsePassword" as a .reg file writes it: dword:..., hex:..."""
+    harness.import_reg(f'[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"ScreenSaveUsePassword"={setting}\n')
+
+
 def answer(text):
     with open(os.path.join(FIXTURE_DIR, "answer.txt"), "w") as f:
         f.write(text)
@@ -100,7 +105,7 @@ class PasswordCheck(FixtureCase):
         for setting in (None, "dword:00000000", "hex:01,00,00,00,00"):
             with self.subTest(setting=setting):
                 if setting:
-                    harness.import_reg(f'[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"ScreenSaveUsePassword"={setting}\n')
+                    use_password(setting)
                 saver = self.start_armed_saver()
                 harness.key("space")
                 self.assertEqual(saver.wait(), 0)
@@ -110,14 +115,20 @@ class PasswordCheck(FixtureCase):
     def test_accepted_password_ends_the_saver(self):
         self.windows98()
         self.place("fixture_password", "PASSWORD.CPL")
-        harness.reg_add(DESKTOP_KEY, "ScreenSaveUsePassword", "REG_DWORD", 1)
         answer("1")
-        saver = self.start_armed_saver()
-        [window] = harness.saver_windows()
-        harness.key("space")
-        self.assertEqual(saver.wait(), 0)
-        # The prompt is shown with the cursor, for the saver window.
-        self.assertEqual(calls(), [f"system verify window={window['hwnd']} cursor-count=1 answer=1 pointer=shown"])
+        # Any value of up to 4 bytes that is not 0, read as a little-endian
+        # number whatever its type, puts a password in force.
+        for setting in ("dword:00000001", "dword:01000000", "hex:00,01"):
+            with self.subTest(setting=setting):
+                use_password(setting)
+                saver = self.start_armed_saver()
+                [window] = harness.saver_windows()
+                harness.key("space")
+                self.assertEqual(saver.wait(), 0)
+                # The prompt is shown with the cursor, for the saver window.
+                self.assertEqual(calls(),
+                                 [f"system verify window={window['hwnd']} cursor-count=1 answer=1 pointer=shown"])
+                os.remove(os.path.join(FIXTURE_DIR, "calls.txt"))
 
     def test_refused_password_keeps_it_running_and_rearms_the_mouse_rule(self):
         self.windows98()

@@ -32,6 +32,9 @@ extern FullScreenPlacement SaverPlacement;
 
 extern OSVERSIONINFOA VersionInfo;
 extern uint8_t IsWindowsNT;
+// Set while the platform's password prompt is open: the saver window then
+// leaves the pointer to the prompt instead of hiding it.
+extern uint8_t PasswordPromptOpen;
 
 // Unit start-up: records the platform for the password check.
 void StartUp();

@@ -4,6 +4,7 @@ namespace defsaver {
 
 OSVERSIONINFOA VersionInfo;
 uint8_t IsWindowsNT;
+uint8_t PasswordPromptOpen;
 
 namespace {
 
@@ -52,7 +53,11 @@ uint8_t AskForPassword() {
   if (!IsLoaded(library)) return approved;
   auto verify = FindEntry<VerifyScreenSavePwdFn>(library, VerifyEntry);
   ShowCursor(TRUE);
-  if (verify != nullptr) approved = verify(SaverWindow) ? 1 : 0;
+  if (verify != nullptr) {
+    PasswordPromptOpen = 1;
+    approved = verify(SaverWindow) ? 1 : 0;
+    PasswordPromptOpen = 0;
+  }
   ShowCursor(FALSE);
   FirstMoveSeen = 0;
   GetCursorPos(&StartCursorPos);

@@ -20,14 +20,25 @@ void RecordCursorPosition() {
   GetCursorPos(&StartCursorPos);
 }
 
-void HandleMouseMove(LPARAM lParam) {
+// The client origin is read from the window each time: the system may have
+// moved it since it was placed (after a display change, say).
+void HandleMouseMove(HWND window, LPARAM lParam) {
   if (!FirstMoveSeen) {
     FirstMoveSeen = 1;
     return;
   }
   CursorPoint start = {StartCursorPos.x, StartCursorPos.y};
-  CursorPoint clientOrigin = {SaverPlacement.left, SaverPlacement.top};
-  if (IsBeyondTolerance(start, static_cast<uint32_t>(lParam), clientOrigin)) VerifyPasswordAndClose();
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  if (IsBeyondTolerance(start, static_cast<uint32_t>(lParam), {origin.x, origin.y})) VerifyPasswordAndClose();
+}
+
+// No pointer over the saver, except while a password prompt is open: the
+// default handling then shows the one the prompt needs.
+LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (PasswordPromptOpen) return DefWindowProcA(window, WM_SETCURSOR, wParam, lParam);
+  SetCursor(nullptr);
+  return 0;
 }
 
 // The virtual screen is read only where there are several monitors, so that
@@ -97,8 +108,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       PostQuitMessage(0);
       return 0;
     case WM_SETCURSOR:
-      SetCursor(nullptr);
-      return 0;
+      return HandleSetCursor(window, wParam, lParam);
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
@@ -107,7 +117,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       VerifyPasswordAndClose();
       return 0;
     case WM_MOUSEMOVE:
-      HandleMouseMove(lParam);
+      HandleMouseMove(window, lParam);
       return 0;
     default:
       return DefWindowProcA(window, message, wParam, lParam);

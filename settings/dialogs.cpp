@@ -48,13 +48,15 @@ INT_PTR OnSettingsCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
   return FALSE;
 }
 
-// Closing is not accepting: the dialog goes without saving.
+// Closing is not accepting: the dialog goes without saving. It is ended, not
+// destroyed, as only ending a modal dialog enables its owner again.
 INT_PTR OnClose(HWND dialog) {
-  DestroyWindow(dialog);
+  EndDialog(dialog, CancelButtonId);
   return FALSE;
 }
 
-// Ends the modal loop also of a dialog that was destroyed rather than ended.
+// Ends the modal loop also of a dialog that was destroyed rather than ended
+// (with its owner, say).
 INT_PTR OnSettingsDestroy() {
   PostQuitMessage(0);
   return FALSE;

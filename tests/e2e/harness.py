@@ -491,16 +491,17 @@ class SaverTestCase(unittest.TestCase):
             return None if process.running() else "ended"
         return wait_for(state, f"{process.name} to make its instance mutex or end") == "ended"
 
-    def start_host_window(self, width, height, title="probe host"):
+    def start_host_window(self, width, height, title="probe host", env=None):
         """A top-level window of the probe; returns (process, handle)."""
         name = f"host-{self.id().split('.')[-1]}"
-        process = self.start([PROBE, "host", str(width), str(height), title], name, stdout=subprocess.PIPE)
+        process = self.start([PROBE, "host", str(width), str(height), title], name, env=env, stdout=subprocess.PIPE)
         line = process.popen.stdout.readline()
         if not line.strip():
             # The same start failure as in wine(): one more start, said in the log.
             print(f"probe host ended before its window was made (exit {process.popen.poll()}); trying again",
                   flush=True)
-            process = self.start([PROBE, "host", str(width), str(height), title], name, stdout=subprocess.PIPE)
+            process = self.start([PROBE, "host", str(width), str(height), title], name, env=env,
+                                 stdout=subprocess.PIPE)
             line = process.popen.stdout.readline()
         if not line.strip():
             raise AssertionError("probe host window did not start")

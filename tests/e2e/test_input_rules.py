@@ -58,6 +58,19 @@ class InputRules(harness.TracedInputTestCase):
                 harness.mouse_to(*path[-1])
                 self.assert_ends_on(saver, {WM_MOUSEMOVE}, move_param(*path[-1]))
 
+    def test_moves_are_measured_where_the_window_is_now(self):
+        # Something moves the saver window (the system after a display change,
+        # say); the cursor has not moved, and its client coordinates change.
+        saver = self.start_armed_saver()
+        harness.probe("move", self.trace.window_of(WM_MOUSEMOVE), 50, 30)
+        harness.wait_for(lambda: [w for w in harness.saver_windows() if w["origin"] == (50, 30)],
+                         "the saver window at (50, 30)")
+        harness.mouse_to(401, 300)
+        self.wait_handled(saver, WM_MOUSEMOVE, "the move to (401, 300)", lparam=move_param(351, 270))
+        self.assert_still_running(saver)
+        harness.mouse_to(405, 300)
+        self.assert_ends_on(saver, {WM_MOUSEMOVE}, move_param(355, 270))
+
     def test_key_presses_end_it(self):
         for key in ("space", "a", "Escape", "Alt_L", "F10", "shift"):
             with self.subTest(key=key):

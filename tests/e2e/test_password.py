@@ -5,7 +5,8 @@ log each call to C:\\meandra-fixture\\calls.txt; the verify answer is read
 from answer.txt beside it. Which copy of a component the saver loaded, if any,
 is read from Wine's +loaddll trace of the run. Wine reports Windows 98 to
 the saver through its per-program Version setting, so the non-NT path runs
-for real.
+for real. The savers run with Wine's message trace, which shows when an
+input has been handled and that it did not end the saver (test_input_rules).
 """
 import os
 import re
@@ -13,6 +14,7 @@ import shutil
 import tempfile
 
 import harness
+from harness import WM_LBUTTONDOWN, WM_MOUSEMOVE
 
 FIXTURES = os.path.join(harness.BUILD_DIR, "fixtures")
 SYSTEM32 = os.path.join(harness.PREFIX, "drive_c", "windows", "system32")
@@ -21,6 +23,8 @@ DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
 APP_KEY = r"HKCU\Software\Wine\AppDefaults\meandra.scr"
 START = (400, 300)
 TRACE = {"WINEDEBUG": "+loaddll"}
+# Messages and library loads together.
+MESSAGES_AND_LOADS = {"WINEDEBUG": "+message,+loaddll"}
 SYSTEM_CPL = r"c:\windows\system32\password.cpl"
 
 
@@ -42,12 +46,21 @@ def loaded_password_components(process):
     return [path for path in paths if path.endswith("\\password.cpl")]
 
 
+def use_password(setting):
+    """Stores "ScreenSaveUsePassword" as a .reg file writes it: dword:..., hex:..."""
+    harness.import_reg(f'[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"ScreenSaveUsePassword"={setting}\n')
+
+
 def answer(text):
     with open(os.path.join(FIXTURE_DIR, "answer.txt"), "w") as f:
         f.write(text)
 
 
-class FixtureCase(harness.SaverTestCase):
+def move_param(x, y):
+    return (y << 16) | x
+
+
+class FixtureCase(harness.TracedInputTestCase):
     def setUp(self):
         super().setUp()
         shutil.rmtree(FIXTURE_DIR, ignore_errors=True)
@@ -74,11 +87,14 @@ class FixtureCase(harness.SaverTestCase):
         harness.reg_add(APP_KEY, "Version", "REG_SZ", "win98")
         self.addCleanup(harness.reg_delete, APP_KEY)
 
-    def start_armed_saver(self, *args, **kw):
+    def start_armed_saver(self):
+        """A full-screen saver, traced, that has swallowed Wine's own first move."""
         harness.mouse_to(*START)
-        saver = self.start_saver("/s", *args, **kw)
-        self.wait_for_saver_window()
-        self.assertTrue(saver.stays_running(1.0), "the saver ended by itself")
+        saver = self.start_saver("/s", env=MESSAGES_AND_LOADS)
+        self.trace = harness.MessageTrace(saver)
+        self.position = 0
+        self.wait_handled(saver, WM_MOUSEMOVE, "Wine's own first move, which the saver swallows")
+        self.assert_still_running(saver)
         return saver
 
 
@@ -89,8 +105,8 @@ class PasswordCheck(FixtureCase):
         for setting in (None, "dword:00000000", "hex:01,00,00,00,00"):
             with self.subTest(setting=setting):
                 if setting:
-                    harness.import_reg(f'[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"ScreenSaveUsePassword"={setting}\n')
-                saver = self.start_armed_saver(env=TRACE)
+                    use_password(setting)
+                saver = self.start_armed_saver()
                 harness.key("space")
                 self.assertEqual(saver.wait(), 0)
                 self.assertEqual(calls(), [])
@@ -99,14 +115,20 @@ class PasswordCheck(FixtureCase):
     def test_accepted_password_ends_the_saver(self):
         self.windows98()
         self.place("fixture_password", "PASSWORD.CPL")
-        harness.reg_add(DESKTOP_KEY, "ScreenSaveUsePassword", "REG_DWORD", 1)
         answer("1")
-        saver = self.start_armed_saver()
-        [window] = harness.saver_windows()
-        harness.key("space")
-        self.assertEqual(saver.wait(), 0)
-        # The prompt is shown with the cursor, for the saver window.
-        self.assertEqual(calls(), [f"system verify window={window['hwnd']} cursor-count=1 answer=1"])
+        # Any value of up to 4 bytes that is not 0, read as a little-endian
+        # number whatever its type, puts a password in force.
+        for setting in ("dword:00000001", "dword:01000000", "hex:00,01"):
+            with self.subTest(setting=setting):
+                use_password(setting)
+                saver = self.start_armed_saver()
+                [window] = harness.saver_windows()
+                harness.key("space")
+                self.assertEqual(saver.wait(), 0)
+                # The prompt is shown with the cursor, for the saver window.
+                self.assertEqual(calls(),
+                                 [f"system verify window={window['hwnd']} cursor-count=1 answer=1 pointer=shown"])
+                os.remove(os.path.join(FIXTURE_DIR, "calls.txt"))
 
     def test_refused_password_keeps_it_running_and_rearms_the_mouse_rule(self):
         self.windows98()
@@ -115,23 +137,30 @@ class PasswordCheck(FixtureCase):
         answer("0")
         saver = self.start_armed_saver()
         harness.button_down(1)
-        harness.wait_for(calls, "the password prompt")
+        self.wait_handled(saver, WM_LBUTTONDOWN, "the button press")
+        self.assertEqual(len(calls()), 1)
+        self.assert_still_running(saver)
         harness.button_up(1)
-        self.assertTrue(saver.stays_running(1.0))
         # The next move is swallowed, however far; the one after it is measured
         # from where the cursor was when the prompt ended.
         harness.mouse_to(700, 500)
-        self.assertTrue(saver.stays_running(1.0))
+        self.wait_handled(saver, WM_MOUSEMOVE, "the move to (700, 500)", lparam=move_param(700, 500))
+        self.assert_still_running(saver)
         self.assertEqual(len(calls()), 1)
+        # Once the prompt is gone the pointer is hidden over the saver again.
+        self.assertEqual(harness.probe("cursorinfo").split()[0], "handle=0")
         harness.mouse_to(410, 300)
-        harness.wait_for(lambda: len(calls()) == 2, "the second prompt")
-        self.assertTrue(saver.stays_running(1.0))
+        self.wait_handled(saver, WM_MOUSEMOVE, "the move to (410, 300)", lparam=move_param(410, 300))
+        self.assertEqual(len(calls()), 2)
+        self.assert_still_running(saver)
         answer("1")
         harness.key("space")
         self.assertEqual(saver.wait(), 0)
         # Each prompt found the cursor shown once more than before it: the
-        # saver hid it again after every prompt.
-        self.assertEqual([c.split()[3] for c in calls()], ["cursor-count=1"] * 3)
+        # saver hid it again after every prompt; while each prompt was open
+        # it left the pointer shown.
+        self.assertEqual([c.split()[3:] for c in calls()], [["cursor-count=1", "answer=0", "pointer=shown"]] * 2 +
+                         [["cursor-count=1", "answer=1", "pointer=shown"]])
 
     def test_on_nt_no_prompt_is_shown(self):
         self.place("fixture_password", "PASSWORD.CPL")

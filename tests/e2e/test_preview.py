@@ -3,14 +3,15 @@ import harness
 
 WS_CHILD, WS_VISIBLE, WS_DISABLED, WS_POPUP, WS_MAXIMIZE = 0x40000000, 0x10000000, 0x08000000, 0x80000000, 0x01000000
 WS_EX_TOPMOST = 0x8
+WM_LBUTTONUP = 0x0202
 
 
 class Preview(harness.SaverTestCase):
     def test_child_of_the_given_window_ends_with_it(self):
         for switch in ("/p", "/l"):
             with self.subTest(switch=switch):
-                host_process, host = self.start_host_window(152, 112)
-                saver = self.start_saver(switch, str(host))
+                host_process, host = self.start_host_window(152, 112, env=harness.MESSAGE_TRACE)
+                saver = self.start_saver(switch, str(host), env=harness.MESSAGE_TRACE)
                 # The window is listed while it is being made, before it shows.
                 [child] = harness.wait_for(
                     lambda: [w for w in harness.children(host) if w["class"] == "screensaver" and w["visible"]],
@@ -23,12 +24,18 @@ class Preview(harness.SaverTestCase):
                 # The size of the parent's window rectangle, at (0, 0) of its client area.
                 self.assertEqual((right - left, bottom - top), (152, 112))
                 self.assertEqual((left, top), parent["origin"])
-                # Input goes to the parent, never to the disabled preview.
+                # Input goes to the parent, never to the disabled preview: the
+                # parent handles the last of it, and the preview has seen none.
+                host_trace, saver_trace = harness.MessageTrace(host_process), harness.MessageTrace(saver)
                 harness.mouse_to(parent["origin"][0] + 20, parent["origin"][1] + 20)
                 harness.mouse_to(parent["origin"][0] + 60, parent["origin"][1] + 60)
                 harness.button_down(1)
                 harness.button_up(1)
-                self.assertTrue(saver.stays_running(1.0))
+                harness.wait_for(lambda: host_trace.handled(WM_LBUTTONUP) or not saver.running(),
+                                 "the parent to handle the button's release", interval=0.05)
+                self.assertTrue(saver.running(), "the preview ended")
+                self.assertFalse([m for m in saver_trace.messages() if m.message in harness.ENDING],
+                                 "input reached the preview")
                 harness.probe("close", host)
                 self.assertEqual(saver.wait(), 0)
                 host_process.wait()

@@ -50,6 +50,11 @@ def shows_dot(shot, radio):
     return int((box < 80).sum()) >= 4
 
 
+def is_enabled(hwnd):
+    [window] = [w for w in harness.windows() if w["hwnd"] == hwnd]
+    return window["enabled"]
+
+
 def settings_value(name):
     return harness.reg_query(SETTINGS_KEY, name)
 
@@ -79,6 +84,11 @@ class SettingsDialogCase(harness.SaverTestCase):
             return False
         wait_for(active, "the dialog in the foreground")
 
+    def start_foreground_host(self, title):
+        host, handle = self.start_host_window(300, 200, title)
+        wait_for(lambda: int(harness.probe("foreground")) == handle, "the host window in the foreground")
+        return host, handle
+
     def assert_checks(self, dialog, expected, shot_name):
         self.assertEqual(checked(dialog), expected)
         shot = harness.screenshot(shot_name)
@@ -100,7 +110,7 @@ class Choosing(SettingsDialogCase):
         self.assertEqual(settings_value("mono"), DWORD_0)
         self.assertEqual(settings_value("sound"), DWORD_1)
 
-    def test_cancel_escape_and_close_store_nothing(self):
+    def test_cancel_escape_and_close_store_nothing_and_give_the_owner_back(self):
         def by_cancel_button(dialog):
             click_on(control(dialog, "Cancel"))
 
@@ -115,15 +125,20 @@ class Choosing(SettingsDialogCase):
             self.make_foreground(dialog)
             harness.key("alt+F4")
 
+        # The window that opened the dialog (the Display page) waits for it,
+        # and takes input again however the dialog is closed.
+        _, owner = self.start_foreground_host("owner")
         for end in (by_cancel_button, by_escape, by_close_message, by_alt_f4):
             with self.subTest(end=end.__name__):
                 harness.reg_delete(VENDOR_KEY)
-                saver, dialog = self.open_dialog("/c")
+                saver, dialog = self.open_dialog("/c", str(owner))
+                self.assertFalse(is_enabled(owner), "the owner waits for the dialog")
                 click_on(control(dialog, "Two-Tone"))
                 click_on(control(dialog, "On"))
                 wait_for(lambda: checked(dialog) == {TWO_TONE, SOUND_ON}, "the clicked buttons checked")
                 end(dialog)
                 self.assertEqual(saver.wait(), 0)
+                self.assertTrue(is_enabled(owner), "the owner takes input again")
                 self.assertIsNone(settings_value("mono"))
                 self.assertIsNone(settings_value("sound"))
                 # The flags were not changed either: the next start shows the defaults.
@@ -188,11 +203,14 @@ class AboutBox(SettingsDialogCase):
             self.make_foreground(about)
             harness.key("alt+F4")
 
+        def by_close_message(about):
+            harness.probe("close", about["hwnd"])
+
         saver, dialog = self.open_dialog("/c")
         click_on(control(dialog, "Two-Tone"))
         wait_for(lambda: checked(dialog) == {TWO_TONE, SOUND_OFF}, "Two-Tone checked")
         for how, end in (("button", by_ok_button), ("alt+a", by_enter), ("button", by_escape),
-                         ("alt+a", by_alt_f4)):
+                         ("alt+a", by_alt_f4), ("button", by_close_message)):
             with self.subTest(open=how, end=end.__name__):
                 about = self.open_about(dialog, how)
                 self.assertFalse([d for d in dialogs() if d["hwnd"] == dialog["hwnd"]][0]["enabled"],
@@ -231,11 +249,6 @@ class Owner(SettingsDialogCase):
         harness.probe("post", dialog["hwnd"], WM_COMMAND, IDCANCEL, 0)
         self.assertEqual(saver.wait(), 0)
         return dialog["owner"]
-
-    def start_foreground_host(self, title):
-        host, handle = self.start_host_window(300, 200, title)
-        wait_for(lambda: int(harness.probe("foreground")) == handle, "the host window in the foreground")
-        return host, handle
 
     def test_handle_argument_owns_the_dialog(self):
         _, named = self.start_host_window(300, 200, "named owner")

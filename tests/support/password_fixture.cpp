@@ -4,6 +4,8 @@
 // Each call is appended to C:\meandra-fixture\calls.txt; the verify answer
 // is the first character of C:\meandra-fixture\answer.txt ('1' accepts).
 // FIXTURE_TAG names the build in each line, so a test can tell which copy ran.
+// The verify line also says whether the saver window left the pointer shown
+// while the prompt was open.
 #include <windows.h>
 
 #include <cstdio>
@@ -27,6 +29,15 @@ int CursorCount() {
   return count;
 }
 
+// What the saver does with the pointer while the prompt is open: the prompt
+// shows the arrow, and the system asks the window under the pointer (the
+// saver's, behind the prompt) for its shape. "shown" when the saver left it.
+const char* PointerDuringPrompt(HWND window) {
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  return GetCursor() != nullptr ? "shown" : "hidden";
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND window) {
@@ -35,9 +46,11 @@ extern "C" __declspec(dllexport) BOOL WINAPI VerifyScreenSavePwd(HWND window) {
     answer = static_cast<char>(std::fgetc(file));
     std::fclose(file);
   }
+  int cursorCount = CursorCount();
+  const char* pointer = PointerDuringPrompt(window);
   char line[160];
-  std::snprintf(line, sizeof line, "verify window=%ld cursor-count=%d answer=%c",
-                static_cast<long>(reinterpret_cast<INT_PTR>(window)), CursorCount(), answer);
+  std::snprintf(line, sizeof line, "verify window=%ld cursor-count=%d answer=%c pointer=%s",
+                static_cast<long>(reinterpret_cast<INT_PTR>(window)), cursorCount, answer, pointer);
   LogCall(line);
   return answer == '1';
 }

@@ -11,6 +11,7 @@
 //   probe cover all                the same over the virtual screen (every monitor)
 //   probe post HWND MSG WPARAM LPARAM
 //   probe close HWND               posts WM_CLOSE
+//   probe move HWND X Y            moves HWND to X, Y (screen), keeping its size
 //   probe cursor                   cursor position
 //   probe foreground               the foreground window
 //   probe checked HWND ID          IsDlgButtonChecked of a dialog's control
@@ -162,6 +163,11 @@ int main(int argc, char** argv) {
                : 1;
   } else if (!std::strcmp(command, "close") && argc > 2) {
     return PostMessageA(ParseWindow(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
+  } else if (!std::strcmp(command, "move") && argc > 4) {
+    return SetWindowPos(ParseWindow(argv[2]), nullptr, std::atoi(argv[3]), std::atoi(argv[4]), 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
   } else if (!std::strcmp(command, "cursor")) {
     POINT point = {};
     GetCursorPos(&point);

@@ -63,6 +63,26 @@ TEST_F(SaverWindowTest, FirstMoveIsSwallowedWhereverItGoes) {
   EXPECT_TRUE(TakePostedDestroy(window));
 }
 
+// A move is measured where the window is now: the system may move it after
+// it was placed (a display change, say), and a move of a pixel must not then
+// end the saver.
+TEST_F(SaverWindowTest, MovesAreMeasuredWhereTheWindowIsNow) {
+  ASSERT_TRUE(SetWindowPos(window, nullptr, 120, 70, 640, 480, SWP_NOZORDER | SWP_NOACTIVATE));
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  ASSERT_EQ(origin.x, 120);
+  ASSERT_EQ(origin.y, 70);
+  Send(WM_MOUSEMOVE, 0, At(0, 0));
+  // The cursor at (301, 200) and (296, 204) on the screen: within 4 pixels.
+  Send(WM_MOUSEMOVE, 0, At(181, 130));
+  EXPECT_FALSE(TakePostedDestroy(window));
+  Send(WM_MOUSEMOVE, 0, At(176, 134));
+  EXPECT_FALSE(TakePostedDestroy(window));
+  // (305, 200): 5 pixels away.
+  Send(WM_MOUSEMOVE, 0, At(185, 130));
+  EXPECT_TRUE(TakePostedDestroy(window));
+}
+
 TEST_F(SaverWindowTest, CloseEventsAndOtherInput) {
   struct Case {
     UINT message;
@@ -70,7 +90,8 @@ TEST_F(SaverWindowTest, CloseEventsAndOtherInput) {
   } cases[] = {
       {WM_KEYDOWN, true},     {WM_SYSKEYDOWN, true},  {WM_LBUTTONDOWN, true}, {WM_RBUTTONDOWN, true},
       {WM_MBUTTONDOWN, true}, {WM_KEYUP, false},      {WM_SYSKEYUP, false},   {WM_LBUTTONUP, false},
-      {WM_RBUTTONUP, false},  {WM_MOUSEWHEEL, false}, {WM_ACTIVATE, false},   {WM_CHAR, false},
+      {WM_RBUTTONUP, false},  {WM_MBUTTONUP, false},  {WM_MOUSEWHEEL, false}, {WM_ACTIVATE, false},
+      {WM_CHAR, false},
   };
   for (const Case& c : cases) {
     Send(c.message);

@@ -82,6 +82,7 @@ TEST(RestartGuard, LongPlayAcrossTheWrapClearsTheCount) {
       {0x80000000u, 0x7FFFFFFFu},  // all but a millisecond of the count's whole round
   };
   for (const auto& play : plays) {
+    SCOPED_TRACE(testing::Message() << std::hex << play.start << " to " << play.end);
     RestartGuard guard{};
     uint32_t now = play.start - 3000;
     for (int quick = 0; quick < 2; ++quick) {
@@ -90,7 +91,27 @@ TEST(RestartGuard, LongPlayAcrossTheWrapClearsTheCount) {
       now += 1000;
     }
     NotePlayStarted(guard, play.start);
-    EXPECT_TRUE(MayRestart(guard, play.end)) << std::hex << play.start << " to " << play.end;
+    EXPECT_TRUE(MayRestart(guard, play.end));
+  }
+}
+
+// A play of 999 ms ended at once: the third such play in a row is the last.
+TEST(RestartGuard, APlayJustUnderASecondIsAQuickEnd) {
+  struct {
+    uint32_t start, end;
+  } plays[] = {
+      {5000, 5999},
+      {0xFFFFFC19u, 0x00000000u},  // across the wrap
+  };
+  for (const auto& play : plays) {
+    SCOPED_TRACE(testing::Message() << std::hex << play.start << " to " << play.end);
+    RestartGuard guard{};
+    for (uint32_t now = play.start - 2000; now != play.start; now += 1000) {
+      NotePlayStarted(guard, now);
+      ASSERT_TRUE(MayRestart(guard, now + 10));
+    }
+    NotePlayStarted(guard, play.start);
+    EXPECT_FALSE(MayRestart(guard, play.end));
   }
 }
 

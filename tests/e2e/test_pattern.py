@@ -6,8 +6,8 @@ so this shows that the built saver puts on the screen what its pattern code
 computes from the seed it took from the clock: the seed must be a
 millisecond of the UTC day within the saver's start, and the Wine world runs
 in a time zone other than UTC (tests/support/wine-env), so a seed taken from
-local time finds no match. The steps shown come in whole ticks of two (the
-Win32 test of the window procedure pins the two steps of each tick). The
+local time finds no match. The steps shown are two for each timer message the
+saver window handled up to the freeze, counted in Wine's message trace. The
 pattern's own rules are checked by the host tests against worked values
 (tests/host/pattern_test.cpp, random_test.cpp, golden_test.cpp).
 
@@ -29,6 +29,7 @@ from harness import SETTINGS_KEY, wait_for
 MODEL = os.path.join(harness.BUILD_DIR, "tests", "e2e", "patternmodel.exe")
 SAVER_INTERVAL = 40  # ms between ticks
 STEPS_PER_TICK = 2
+WM_TIMER = 0x0113
 CREDIT_RISE = 16  # the credit line's top above the bottom edge
 
 
@@ -64,6 +65,15 @@ def stable_screenshot(name):
 
     wait_for(settled, "the display to settle")
     return last[0]
+
+
+def timer_ticks(trace):
+    """(handled, begun): the saver window's timer messages whose handling had
+    returned by the freeze, and those it had begun (one more when the freeze
+    came in the middle of a tick)."""
+    ticks = [m for m in trace.messages() if m.message == WM_TIMER and m.name == "{screensaver}"]
+    handled = sum(m.kind == "returned" for m in ticks)
+    return handled, len(ticks) - handled
 
 
 def windows_path(path):
@@ -123,8 +133,12 @@ class PatternTestCase(harness.SaverTestCase):
         freeze_saver(self)
         frozen = ms_of_day_utc()
         shot = stable_screenshot(name)
-        max_steps = STEPS_PER_TICK * ((frozen - before) // SAVER_INTERVAL + 2)
-        return shot, (before, after), max_steps
+        ticks = timer_ticks(trace)
+        # Room for twice the steps that two a tick give, by the clock and by
+        # the ticks counted, so that a saver drawing more a tick is still
+        # matched, and told by the count of its steps.
+        bound = max((frozen - before) // SAVER_INTERVAL, ticks[1]) + 2
+        return shot, (before, after), 2 * STEPS_PER_TICK * bound, ticks
 
     def match_in_either_mode(self, shot, name, width, height, stored_mono, seeds, max_steps):
         """The one (mono, seed, steps) that explains the shot; the stored mode is tried first."""
@@ -156,7 +170,7 @@ class FullScreen(PatternTestCase):
         picture = harness.cover_picture()
         wait_for(lambda: numpy.array_equal(harness.screenshot("cover"), picture), "the cover picture")
         name = f"fullscreen-mono{stored_mono}"
-        shot, seeds, max_steps = self.run_and_freeze(
+        shot, seeds, max_steps, (handled, begun) = self.run_and_freeze(
             name, lambda: numpy.any(harness.screenshot("growing") != picture, axis=-1).sum() > 20000)
         width, height = harness.DESKTOP_WIDTH, harness.DESKTOP_HEIGHT
 
@@ -182,9 +196,14 @@ class FullScreen(PatternTestCase):
             wrong.append((seed, steps, wrong_balls, wrong_desktop))
         else:
             self.fail(f"no candidate (seed, steps, wrong ball pixels, wrong desktop pixels) matches: {wrong}")
-        # The screen shows whole ticks only: Wine puts a tick's drawing on
-        # the display once the saver goes idle after it.
-        self.assertEqual(steps % STEPS_PER_TICK, 0, f"{steps} steps: whole ticks of two steps")
+        # Two steps for each timer message: the screen shows whole ticks
+        # only (Wine puts a tick's drawing on the display once the saver goes
+        # idle after it), those handled, or one more when the freeze came
+        # after the tick's drawing and before its return was traced.
+        self.assertGreater(handled, 0, "timer messages in the trace")
+        self.assertLessEqual(begun, handled + 1)
+        self.assertIn(steps, {STEPS_PER_TICK * handled, STEPS_PER_TICK * begun},
+                      f"{steps} steps shown after {handled} timer messages handled ({begun} begun)")
         text = shot[mask == 2]
         self.assertTrue((text == harness.cut([255, 255, 255])).all(axis=-1).any(), "white credit letters")
 

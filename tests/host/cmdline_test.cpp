@@ -58,7 +58,7 @@ TEST(HandleParam, NumbersAndParseErrors) {
       {"x1f", 31},           {"X1F", 31},          {" 31", 31},          {"   31", 31},
       {"-5", -5},            {"+5", 5},            {"$FFFFFFFF", -1},    {"0x80000000", INT32_MIN},
       {"2147483647", INT32_MAX}, {"2147483648", 0}, {"-2147483648", INT32_MIN}, {"-2147483649", 0},
-      {"$100000000", 0},     {"31 ", 0},           {"", 0},              {" ", 0},
+      {"$100000000", 0},     {"$100000001", 0},    {"0x1FFFFFFFF", 0},   {"31 ", 0},           {"", 0},              {" ", 0},
       {"abc", 0},            {"12a", 0},           {"$", 0},             {"0x", 0},
       {"-", 0},              {"-$5", 0},           {"$-5", 0},           {"0", 0},
       {"99999999999999999999", 0},
@@ -118,6 +118,14 @@ TEST(ChooseMode, OnlyTheFirstFifteenCharactersOfTheSwitchAreCopied) {
   // A switch argument longer than the buffer still reads by its first two.
   EXPECT_EQ(ChooseMode("x /p0123456789012345678901234 5").mode, defsaver::ModePreview);
   EXPECT_EQ(ChooseMode("x /p0123456789012345678901234 5").parentWindow, 5);
+}
+
+// Past the first 255 characters of the handle argument there may be more
+// that make it no number; it is read whole or not at all.
+TEST(ChooseMode, ALongHandleArgumentIsReadWhole) {
+  std::string padded = "\"" + std::string(250, ' ') + "12345";
+  EXPECT_EQ(ChooseMode(("x /p " + padded + "junk\"").c_str()).parentWindow, 0);
+  EXPECT_EQ(ChooseMode(("x /c " + padded + "junk\"").c_str()).ownerIsForeground, true);
 }
 
 // The lParam of WM_MOUSEMOVE for a client position: two signed 16-bit halves.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,106 @@ TEST(CreditMask, IsRefusedWhereThePixelsDoNotTellSetFromLeftAlone) {
   EXPECT_FALSE(Made(dotted).valid) << "more runs than the mask holds";
   dotted[1][dotted[1].size() - 2] = '.';
   EXPECT_TRUE(Made(dotted).valid) << "exactly as many runs as it holds";
+}
+
+// Set pixels on any of the four edges may be a cut-off text; one pixel in
+// from each edge is whole.
+TEST(CreditMask, ASetPixelOnAnyEdgeIsRefused) {
+  struct {
+    const char* what;
+    std::vector<std::string> rows;
+    bool valid;
+  } cases[] = {
+      {"top edge", {"..#..", ".....", ".....", ".....", "....."}, false},
+      {"bottom edge", {".....", ".....", ".....", ".....", "..#.."}, false},
+      {"left edge", {".....", ".....", "#....", ".....", "....."}, false},
+      {"right edge", {".....", ".....", "....#", ".....", "....."}, false},
+      {"top-left corner", {"#....", ".....", ".....", ".....", "....."}, false},
+      {"bottom-right corner", {".....", ".....", ".....", ".....", "....#"}, false},
+      {"one in from every edge", {".....", ".#.#.", ".....", ".#.#.", "....."}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Made(c.rows, 2, 2).valid, c.valid) << c.what;
+}
+
+// The runs keep their rows in a signed byte from the origin: -128..127.
+TEST(CreditMask, RowsReachFrom128AboveTheOriginTo127Below) {
+  std::vector<std::string> rows(260, std::string(4, '.'));
+  struct {
+    int32_t originY;
+    int32_t row;  // of the one set pixel
+    bool valid;
+  } cases[] = {
+      {130, 2, true},     // 128 above
+      {130, 1, false},    // 129 above
+      {2, 129, true},     // 127 below
+      {2, 130, false},    // 128 below
+      {130, 130, true},   // on the origin's row
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> marked = rows;
+    marked[c.row][2] = '#';
+    creditmask::Mask mask = Made(marked, 1, c.originY);
+    EXPECT_EQ(mask.valid, c.valid) << "row " << c.row - c.originY << " from the origin";
+    if (!c.valid) continue;
+    ASSERT_EQ(mask.count, 1);
+    EXPECT_EQ(mask.runs[0].dy, c.row - c.originY);
+    // Drawn with the origin at row 200 of a tall image, the pixel lands on row 200 + dy.
+    std::vector<uint32_t> drawn(4 * 400, Black);
+    creditmask::Draw(mask, drawn.data(), 4, 400, 1, 200, Text);
+    for (int32_t y = 0; y < 400; ++y)
+      EXPECT_EQ(drawn[y * 4 + 2], y == 200 + c.row - c.originY ? Text : Black) << "row " << y;
+  }
+}
+
+// The box follows the place given, whatever origin the mask was made with.
+TEST(CreditMask, BoxIsTheSetPixelsAroundTheGivenPlace) {
+  // Set pixels in columns 1..7 and rows 1..3 of the rendering.
+  struct {
+    int32_t originX, originY, x, y;
+  } cases[] = {
+      {1, 1, 1, 1}, {1, 1, 40, 25}, {3, 2, 40, 25}, {3, 2, -10, -7}, {5, 4, 0, 0}, {0, 0, 600, 580},
+  };
+  for (const auto& c : cases) {
+    creditmask::Mask mask = Made(Glyphs, c.originX, c.originY);
+    ASSERT_TRUE(mask.valid);
+    dirtyrects::Rect box = creditmask::Box(mask, c.x, c.y);
+    SCOPED_TRACE(testing::Message() << "made at " << c.originX << "," << c.originY << ", placed at " << c.x << ","
+                                    << c.y);
+    EXPECT_EQ(box.left, c.x + 1 - c.originX);
+    EXPECT_EQ(box.top, c.y + 1 - c.originY);
+    EXPECT_EQ(box.right, c.x + 8 - c.originX);
+    EXPECT_EQ(box.bottom, c.y + 4 - c.originY);
+    // And the box is exactly where drawing at that place sets pixels.
+    constexpr int32_t Width = 700, Height = 600;
+    std::vector<uint32_t> drawn(Width * Height, Black);
+    creditmask::Draw(mask, drawn.data(), Width, Height, c.x, c.y, Text);
+    int32_t left = Width, top = Height, right = 0, bottom = 0;
+    for (int32_t y = 0; y < Height; ++y)
+      for (int32_t x = 0; x < Width; ++x)
+        if (drawn[y * Width + x] == Text)
+          left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1),
+          bottom = std::max(bottom, y + 1);
+    if (box.left >= 0 && box.top >= 0 && box.right <= Width && box.bottom <= Height) {
+      EXPECT_EQ(left, box.left);
+      EXPECT_EQ(top, box.top);
+      EXPECT_EQ(right, box.right);
+      EXPECT_EQ(bottom, box.bottom);
+    }
+  }
+}
+
+// A background of the text's colour hides what the text set there, even
+// where every other pixel tells set from left alone.
+TEST(CreditMask, ABackgroundOfTheTextsColourIsRefused) {
+  Rendering over = Render(Glyphs, Black), plain(Render(Glyphs, Text));
+  creditmask::Mask mask;
+  creditmask::Make(mask, over.pixels.data(), Black, plain.pixels.data(), Text, Text, over.width, over.height, 1, 1);
+  EXPECT_FALSE(mask.valid) << "second background the text's colour";
+  creditmask::Make(mask, plain.pixels.data(), Text, over.pixels.data(), Black, Text, over.width, over.height, 1, 1);
+  EXPECT_FALSE(mask.valid) << "first background the text's colour";
+  creditmask::Make(mask, over.pixels.data(), Black, plain.pixels.data(), Text | 0xFF000000u, Text, over.width,
+                   over.height, 1, 1);
+  EXPECT_FALSE(mask.valid) << "the same colour in other high bits";
 }
 
 TEST(CreditMask, AStretchLongerThanARunTakesMoreRuns) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "meandra/pattern/random.h"
@@ -35,6 +37,10 @@ bool Covers(const RectList& list, int32_t x, int32_t y) {
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
   }
   return false;
+}
+
+bool SameRects(const Rect& a, const Rect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // Every pixel of every added rectangle that lies inside the image is covered,
@@ -118,6 +124,35 @@ TEST(DirtyRects, OverlappingBallsMergeAndDistantOnesStayApart) {
   ExpectCoversAll(list, {{10, 10, 27, 27}, {40, 10, 57, 27}, {20, 10, 47, 27}});
 }
 
+// A merge that costs no pixel is made: the union of two rectangles that
+// share a whole side, or of one that holds the other, is no larger than the
+// two apart. One pixel more and they stay apart.
+TEST(DirtyRects, RectanglesMergeWhenTheirUnionCostsNothing) {
+  struct {
+    const char* what;
+    Rect first, second;
+    int count;
+  } cases[] = {
+      {"side by side, same rows", {10, 10, 27, 27}, {27, 10, 44, 27}, 1},
+      {"one above the other, same columns", {10, 10, 27, 27}, {10, 27, 27, 44}, 1},
+      {"one inside the other", {10, 10, 60, 60}, {20, 20, 30, 30}, 1},
+      {"the same one twice", {10, 10, 27, 27}, {10, 10, 27, 27}, 1},
+      {"side by side, one row lower", {10, 10, 27, 27}, {27, 11, 44, 28}, 2},
+      {"a column apart", {10, 10, 27, 27}, {28, 10, 45, 27}, 2},
+  };
+  for (const auto& c : cases) {
+    RectList list = Empty();
+    dirtyrects::Add(list, c.first, Width, Height);
+    dirtyrects::Add(list, c.second, Width, Height);
+    ASSERT_EQ(list.count, c.count) << c.what;
+    if (c.count == 1) {
+      Rect both = {std::min(c.first.left, c.second.left), std::min(c.first.top, c.second.top),
+                   std::max(c.first.right, c.second.right), std::max(c.first.bottom, c.second.bottom)};
+      EXPECT_TRUE(SameRects(list.rects[0], both)) << c.what;
+    }
+  }
+}
+
 TEST(DirtyRects, AFullListStillCoversEverythingAdded) {
   RectList list = Empty();
   std::vector<Rect> added;
@@ -159,14 +194,41 @@ std::vector<std::vector<Rect>> Groups(RectList& list, int64_t joinArea) {
   return groups;
 }
 
+// The box around rectangles, worked out here rather than with the functions
+// under test.
 Rect Box(const std::vector<Rect>& rects) {
   Rect box = rects[0];
-  for (const Rect& r : rects) box = dirtyrects::Union(box, r);
+  for (const Rect& r : rects)
+    box = {std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+           std::max(box.bottom, r.bottom)};
   return box;
 }
 
-bool SameRects(const Rect& a, const Rect& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+// The pixels of the image grid that lie in a rectangle, counted one by one.
+int64_t PixelsIn(const Rect& r) {
+  int64_t count = 0;
+  for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, Height); ++y)
+    for (int32_t x = std::max(r.left, 0); x < std::min(r.right, Width); ++x) ++count;
+  return count;
+}
+
+// Which of `rects` each group holds, by their places in `rects`.
+std::set<std::set<int>> Partition(const std::vector<std::vector<Rect>>& groups, const std::vector<Rect>& rects) {
+  std::set<std::set<int>> partition;
+  for (const auto& group : groups) {
+    std::set<int> members;
+    for (const Rect& r : group)
+      for (int i = 0; i < int(rects.size()); ++i)
+        if (SameRects(r, rects[i])) members.insert(i);
+    partition.insert(members);
+  }
+  return partition;
+}
+
+RectList ListOf(const std::vector<Rect>& rects) {
+  RectList list = Empty();
+  for (const Rect& r : rects) list.rects[list.count++] = r;
+  return list;
 }
 
 TEST(DirtyRects, NearRectanglesGoToTheDisplayTogetherAndFarOnesApart) {
@@ -190,6 +252,48 @@ TEST(DirtyRects, NearRectanglesGoToTheDisplayTogetherAndFarOnesApart) {
   EXPECT_EQ(Groups(list, int64_t(Width) * Height).size(), 1u);
 }
 
+// Two groups join only while their box adds fewer pixels than the limit.
+TEST(DirtyRects, AJoinThatAddsExactlyTheLimitIsNotMade) {
+  struct {
+    const char* what;
+    Rect a, b;
+    int64_t joinArea;
+    size_t groups;
+  } cases[] = {
+      // 10 x 10 each, 10 columns apart: their box adds 100 pixels.
+      {"adds the limit", {0, 0, 10, 10}, {20, 0, 30, 10}, 100, 2},
+      {"adds one below the limit", {0, 0, 10, 10}, {20, 0, 30, 10}, 101, 1},
+      // Apart on both axes: a box of 30 x 25 adds 550.
+      {"diagonal, adds the limit", {0, 0, 10, 10}, {20, 15, 30, 25}, 550, 2},
+      {"diagonal, one below", {0, 0, 10, 10}, {20, 15, 30, 25}, 551, 1},
+      // Side by side, their box adds nothing.
+      {"no cost, no pixel to spare", {0, 0, 10, 10}, {10, 0, 20, 10}, 0, 2},
+      {"no cost, one pixel to spare", {0, 0, 10, 10}, {10, 0, 20, 10}, 1, 1},
+      // Overlapping, the box is smaller than the two apart.
+      {"overlapping, no pixel to spare", {0, 0, 10, 10}, {5, 0, 15, 10}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    RectList list = ListOf({c.a, c.b});
+    EXPECT_EQ(Groups(list, c.joinArea).size(), c.groups) << c.what;
+  }
+}
+
+// A and B are 3 columns apart (their box adds 30 pixels), B and C 5 rows
+// (50); once either pair is joined, the third adds over 200. With a limit of
+// 60 the cheaper join, A with B, is made and C stays alone, in whatever
+// order the list holds them.
+TEST(DirtyRects, TheCheaperJoinIsMadeFirst) {
+  const std::vector<Rect> rects = {{0, 0, 10, 10}, {13, 0, 23, 10}, {13, 15, 23, 25}};  // A, B, C
+  std::vector<int> order = {0, 1, 2};
+  do {
+    std::vector<Rect> listed;
+    for (int i : order) listed.push_back(rects[i]);
+    RectList list = ListOf(listed);
+    EXPECT_EQ(Partition(Groups(list, 60), rects), (std::set<std::set<int>>{{0, 1}, {2}}))
+        << "listed as " << order[0] << order[1] << order[2];
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
 TEST(DirtyRects, RandomListsGroupUntilNoJoinIsCheap) {
   randomness::RandomState = 11;
   for (int run = 0; run < 50; ++run) {
@@ -205,10 +309,13 @@ TEST(DirtyRects, RandomListsGroupUntilNoJoinIsCheap) {
       for (int i = 0; i < list.count; ++i) found += SameRects(list.rects[i], r);
       EXPECT_EQ(found, 1);
     }
+    // Whether a join would have been cheap, counted on the pixel grid.
     for (size_t a = 0; a < groups.size(); ++a)
       for (size_t b = a + 1; b < groups.size(); ++b) {
-        EXPECT_GE(dirtyrects::AddedByJoining(Box(groups[a]), Box(groups[b])), joinArea)
-            << "run " << run << ": groups " << a << " and " << b << " would have been joined";
+        Rect boxA = Box(groups[a]), boxB = Box(groups[b]);
+        int64_t added = PixelsIn(Box({boxA, boxB})) - PixelsIn(boxA) - PixelsIn(boxB);
+        EXPECT_GE(added, joinArea) << "run " << run << ": groups " << a << " and " << b
+                                   << " would have been joined";
       }
   }
 }

@@ -263,6 +263,8 @@ TEST(PatternStep, CreditLineBeforeTheBallsAtTheBottomCentre) {
     EXPECT_EQ(image.textCalls[0].y, 480 - 16);
     EXPECT_EQ(image.textCalls[0].colour, 0xFFFFFFu);
     EXPECT_EQ(image.textCalls[0].length, 21);
+    EXPECT_EQ(image.textCalls[0].pixelsBefore, 0u) << "the text before any ball";
+    EXPECT_EQ(image.pixelCalls.size(), 8u * DrawnPixels);
   }
   EXPECT_EQ(CreditLeft(150), (CanvasWidth - 150) / 2);
 }
@@ -315,25 +317,27 @@ TEST(PatternStep, PenMovesOnTheEllipseAndTurnsRoundTheCircle) {
   }
 }
 
-// Heading 67 turning by 5 with unit 72. The drifts of red and green draw
-// once each (blue is at its bound); landing on the grid then draws a coin,
-// and on 0 the turn rate and then the heading.
+// Headings turning onto the grid of unit 72, or off it. The drifts of red
+// and green draw once each (blue is at its bound); landing on the grid then
+// draws a coin, and on 0 the turn rate and then the heading.
 TEST(PatternStep, GridLandingTakesACoinThenTurnRateThenHeading) {
   struct Case {
-    int32_t heading;
+    int32_t heading, turnRate;
     uint32_t state;
     int32_t expectedHeading, expectedTurnRate;
     uint32_t stateAfter;
   } cases[] = {
-      {67, 1, 216, -2, 2884733762u},  // coin 0: turn rate 3 - 5, heading 3 x 72 (the other order gives 2, 72)
-      {67, 2, 72, 5, 2336949529u},    // coin 1: the course is kept, the coin drawn all the same
-      {60, 1, 65, 5, 3698175007u},    // off the grid: the two drift draws only
+      {67, 5, 1, 216, -2, 2884733762u},  // coin 0: turn rate 3 - 5, heading 3 x 72 (the other order gives 2, 72)
+      {67, 5, 2, 72, 5, 2336949529u},    // coin 1: the course is kept, the coin drawn all the same
+      {60, 5, 1, 65, 5, 3698175007u},    // off the grid: the two drift draws only
+      {355, 5, 2, 0, 5, 2336949529u},    // lands on 0, not 360, and keeps the course
+      {5, -5, 2, 0, -5, 2336949529u},    // lands on 0 from above, not on 360
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state * 1000 + c.heading);
     PrepareStampExample(72);
     Heading = c.heading;
-    TurnRate = 5;
+    TurnRate = c.turnRate;
     RandomState = c.state;
     Image image(640, 480);
     PatternStep(image.target(), 1);

@@ -23,6 +23,7 @@ TEST(FullScreenPlacement, MaximizedOverOneMonitorAndOverTheVirtualScreenOfSevera
       {"mixed sizes, left of and below", {2, -1920, 0, 3200, 1080}, {true, -1920, 0, 3200, 1080}},
       {"three in a row", {3, -1024, 0, 3072, 768}, {true, -1024, 0, 3072, 768}},
       {"several but no virtual screen", {2, 0, 0, 0, 0}, maximized},
+      {"several, no width", {2, -800, 0, 0, 768}, maximized},
       {"several, no height", {2, -800, 0, 1824, 0}, maximized},
       {"negative count", {-1, -800, 0, 1824, 768}, maximized},
   };

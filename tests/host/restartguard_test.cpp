@@ -69,4 +69,50 @@ TEST(RestartGuard, TickCountWrapAroundIsNoQuickEnd) {
   EXPECT_FALSE(MayRestart(guard, 0x30u));  // the quick end across the wrap counted
 }
 
+// A long play that started more than a second before the wrap, so that its
+// start plus a second does not wrap, and ended after it: no quick end, after
+// two that were.
+TEST(RestartGuard, LongPlayAcrossTheWrapClearsTheCount) {
+  struct {
+    uint32_t start, end;
+  } plays[] = {
+      {0xFFFFF000u, 0x00000100u},  // 4.4 s, begun 4.1 s before the wrap
+      {0xFFFFFC17u, 0x00000000u},  // 1001 ms, begun 1001 ms before it
+      {0xFFFFFC18u, 0x00000000u},  // exactly a second
+      {0x80000000u, 0x7FFFFFFFu},  // all but a millisecond of the count's whole round
+  };
+  for (const auto& play : plays) {
+    SCOPED_TRACE(testing::Message() << std::hex << play.start << " to " << play.end);
+    RestartGuard guard{};
+    uint32_t now = play.start - 3000;
+    for (int quick = 0; quick < 2; ++quick) {
+      NotePlayStarted(guard, now);
+      ASSERT_TRUE(MayRestart(guard, now + 10));
+      now += 1000;
+    }
+    NotePlayStarted(guard, play.start);
+    EXPECT_TRUE(MayRestart(guard, play.end));
+  }
+}
+
+// A play of 999 ms ended at once: the third such play in a row is the last.
+TEST(RestartGuard, APlayJustUnderASecondIsAQuickEnd) {
+  struct {
+    uint32_t start, end;
+  } plays[] = {
+      {5000, 5999},
+      {0xFFFFFC19u, 0x00000000u},  // across the wrap
+  };
+  for (const auto& play : plays) {
+    SCOPED_TRACE(testing::Message() << std::hex << play.start << " to " << play.end);
+    RestartGuard guard{};
+    for (uint32_t now = play.start - 2000; now != play.start; now += 1000) {
+      NotePlayStarted(guard, now);
+      ASSERT_TRUE(MayRestart(guard, now + 10));
+    }
+    NotePlayStarted(guard, play.start);
+    EXPECT_FALSE(MayRestart(guard, play.end));
+  }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ struct TextCall {
   int32_t x, y;
   uint32_t colour;
   int32_t length;
+  size_t pixelsBefore;  // pixels set before it
 };
 
 // A ball announced to the target: its corner and how many pixels had been
@@ -58,7 +59,7 @@ struct Image {
   }
   static void Draw(void* context, int32_t x, int32_t y, const char*, int32_t length, uint32_t colour) {
     Image& image = Of(context);
-    image.textCalls.push_back({x, y, colour, length});
+    image.textCalls.push_back({x, y, colour, length, image.pixelCalls.size()});
     for (int32_t row = 0; row < image.textHeight; ++row)
       for (int32_t column = 0; column < image.textWidth; ++column) image.put(x + column, y + row, colour);
   }

@@ -29,6 +29,7 @@ using imagetarget::Image;
 using namespace windowpixels;
 
 constexpr uint32_t Unknown = 0xFF000000;  // a model pixel under the credit text
+constexpr int32_t StepsATick = 2;          // every timer message draws two steps
 
 class PatternWindowTest : public ::testing::Test {
  protected:
@@ -63,7 +64,7 @@ std::vector<uint32_t> ModelTick(HWND window, const std::vector<uint32_t>& before
   ReleaseDC(window, dc);
   model.textWidth = size.cx;
   model.textHeight = size.cy;
-  for (int32_t step = 0; step < meandra::StepsPerTick; ++step) {
+  for (int32_t step = 0; step < StepsATick; ++step) {
     model.pixelCalls.clear();
     pattern::PixelTarget target = model.target();
     target.drawText = [](void* context, int32_t x, int32_t y, const char*, int32_t, uint32_t) {

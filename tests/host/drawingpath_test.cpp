@@ -1,5 +1,5 @@
-// The choice of drawing path by the screen's colour depth, and the cut of a
-// colour to a high-colour pixel.
+// The choice of drawing path by the screen's colour depth, the cut of a
+// colour to a high-colour pixel, and the length of an image's rows.
 #include "meandra/pattern/drawingpath.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,21 @@ TEST(DrawingPath, HighColourPixelKeepsTheTopBitsOfEachChannel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.colour);
     EXPECT_EQ(HighColourPixel(c.colour), c.pixel);
+  }
+}
+
+// Rows of a device-independent bitmap are padded to a multiple of 4 bytes:
+// a 16-bit row of odd width holds one pixel more than the image shows.
+TEST(DrawingPath, ImageRowsArePaddedToWholeWords) {
+  struct Case {
+    int32_t width, bits, rowBytes;
+  } cases[] = {
+      {1, 16, 4},     {2, 16, 4},     {3, 16, 8},     {151, 16, 304},  {800, 16, 1600},
+      {801, 16, 1604}, {1, 32, 4},    {151, 32, 604}, {801, 32, 3204},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " pixels of " << c.bits << " bits");
+    EXPECT_EQ(ImageRowBytes(c.width, c.bits), c.rowBytes);
   }
 }
 

@@ -32,6 +32,10 @@ using pattern::CanvasWidth;
 HWND KeptWindow;
 HDC KeptDC;
 
+// The screen's bits a pixel as last read, when the drawing path was chosen
+// or at a tick.
+int32_t ScreenBitsSeen;
+
 // The canvas in the screen's own format: a compatible bitmap, except on
 // high-colour screens, where a compatible bitmap may keep fewer bits than the
 // screen shows (5-5-5 where the screen has 5-6-5) and lose a bit of green
@@ -86,6 +90,7 @@ void CreateCanvas(HWND window) {
     ChooseImage(WindowDC, MemoryDC, offscreen::ScreenBits(WindowDC));
     SelectObject(MemoryDC, previous);
   }
+  ScreenBitsSeen = offscreen::ScreenBits(WindowDC);
   DeleteDC(MemoryDC);
   ReleaseDC(nullptr, WindowDC);
 }
@@ -150,12 +155,43 @@ void ReleaseKeptDC(HWND window) {
   KeptWindow = nullptr;
 }
 
+// The screen now has another colour depth (bitsPerPixel): the drawing path
+// is chosen again, and the image, if any, made anew from the canvas in the
+// new format. The whole window is repainted from the canvas, as the platform
+// repaints everything after a change of mode, so that window and image agree
+// again; the pattern grows on over it.
+void ChooseImageAgain(HWND window, int32_t bitsPerPixel) {
+  WindowDC = GetDC(nullptr);
+  ScreenBitsSeen = offscreen::ScreenBits(WindowDC);
+  if (CanvasBitmap != nullptr) {
+    MemoryDC = CreateCompatibleDC(WindowDC);
+    HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
+    ChooseImage(WindowDC, MemoryDC, bitsPerPixel);
+    SelectObject(MemoryDC, previous);
+    DeleteDC(MemoryDC);
+    InvalidateRect(window, nullptr, FALSE);
+  }
+  ReleaseDC(nullptr, WindowDC);
+}
+
+// The preview is a child window, and a change of display mode is announced
+// to top-level windows only: the screen's depth, two questions to the kept
+// context, tells it at the tick, before anything reaches the window.
+void FollowScreenDepth(HWND window, HDC windowDC) {
+  int32_t bits = offscreen::ScreenBits(windowDC);
+  if (bits == ScreenBitsSeen) return;
+  ChooseImageAgain(window, bits);
+  ScreenBitsSeen = bits;  // what this context tells, so that it is acted on once
+}
+
 // Draws into the off-screen image and copies what changed, or else straight
 // onto the window. The canvas is not touched, so a tick after destruction
 // (which freed the image) is harmless.
 LRESULT RunTick(HWND window) {
   fpucontrol::UseDoublePrecision();
-  WindowDC = TickDC(window);
+  HDC windowDC = TickDC(window);
+  FollowScreenDepth(window, windowDC);
+  WindowDC = windowDC;
   if (offscreen::ImageBitmap != nullptr) {
     RunSteps(offscreen::ImageTarget());
     offscreen::CopyChanged(WindowDC);
@@ -165,22 +201,9 @@ LRESULT RunTick(HWND window) {
   return 0;
 }
 
-// The screen now has another colour depth (wParam bits a pixel): the
-// drawing path is chosen again, and the image, if any, made anew from the
-// canvas in the new format. The whole window is repainted from the canvas,
-// as the platform repaints everything after a change of mode, so that window
-// and image agree again; the pattern grows on over it.
+// wParam is the screen's new bits a pixel.
 LRESULT HandleDisplayChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (CanvasBitmap != nullptr) {
-    WindowDC = GetDC(nullptr);
-    MemoryDC = CreateCompatibleDC(WindowDC);
-    HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
-    ChooseImage(WindowDC, MemoryDC, static_cast<int32_t>(wParam));
-    SelectObject(MemoryDC, previous);
-    DeleteDC(MemoryDC);
-    ReleaseDC(nullptr, WindowDC);
-    InvalidateRect(window, nullptr, FALSE);
-  }
+  ChooseImageAgain(window, static_cast<int32_t>(wParam));
   return defsaver::SaverWindowProc(window, message, wParam, lParam);
 }
 

@@ -46,6 +46,12 @@ bool RefuseTextOut;           // TextOutA
 // the canvas and the image (the scratch the credit line's pixels are found on).
 bool RefuseSelectingImage;
 bool RefuseSelectingScratch;
+// Bits a pixel that GetDeviceCaps tells of every context, as after a change
+// of display mode that no message announced (Wine cannot change the depth
+// of its display); 0 tells the real ones.
+int ShownScreenBits;
+// Copies from the off-screen image to a screen of ShownScreenBits.
+int ImageCopiesWhileShown;
 MCIERROR PlayError;           // returned for MCI_PLAY when nonzero
 
 // Objects made while Watching and not yet deleted; device contexts got and
@@ -135,6 +141,18 @@ HGDIOBJ WINAPI FakeSelectObject(HDC dc, HGDIOBJ object) {
   return REAL("gdi32.dll", SelectObject)(dc, object);
 }
 
+int WINAPI FakeGetDeviceCaps(HDC dc, int index) {
+  if (ShownScreenBits != 0 && index == BITSPIXEL) return ShownScreenBits;
+  if (ShownScreenBits != 0 && index == PLANES) return 1;
+  return REAL("gdi32.dll", GetDeviceCaps)(dc, index);
+}
+
+BOOL WINAPI FakeBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       DWORD operation) {
+  if (ShownScreenBits != 0 && source != nullptr && source == offscreen::ImageDC) ++ImageCopiesWhileShown;
+  return REAL("gdi32.dll", BitBlt)(target, x, y, width, height, source, sourceX, sourceY, operation);
+}
+
 HDC WINAPI FakeGetDC(HWND window) {
   HDC dc = REAL("user32.dll", GetDC)(window);
   if (Watching && dc != nullptr) ++HeldWindowDCs;
@@ -197,6 +215,8 @@ MEANDRA_IMPORT_ENTRY(DeleteDC, 4);
 MEANDRA_IMPORT_ENTRY(GetTextExtentPoint32A, 16);
 MEANDRA_IMPORT_ENTRY(TextOutA, 20);
 MEANDRA_IMPORT_ENTRY(SelectObject, 8);
+MEANDRA_IMPORT_ENTRY(GetDeviceCaps, 8);
+MEANDRA_IMPORT_ENTRY(BitBlt, 36);
 MEANDRA_IMPORT_ENTRY(GetDC, 4);
 MEANDRA_IMPORT_ENTRY(ReleaseDC, 8);
 MEANDRA_IMPORT_ENTRY(ShowCursor, 4);
@@ -219,6 +239,7 @@ const RECT PreviewPlace = {300, 200, 300 + 152, 200 + 112};
 void Disarm() {
   RefuseBitmaps = RefuseDibSections = RefuseRegions = RefuseTextExtent = RefuseTextOut = false;
   RefuseSelectingImage = RefuseSelectingScratch = false;
+  ShownScreenBits = 0;
   RefuseContextsAfter = -1;
   ContextsMade = 0;
   PlayError = 0;
@@ -483,6 +504,35 @@ TEST_F(FailureTest, DisplayChangeChoosesTheDrawingPathAgainAndThePatternGoesOn) 
                      << "the image equals the window";
       ++stage;
     }
+    ExpectKeyEndsItCleanly();
+  }
+}
+
+// The preview is a child window, which no WM_DISPLAYCHANGE reaches: its tick
+// finds the screen's new depth itself, before it copies anything, and the
+// window goes on showing what the per-pixel path shows.
+TEST_F(FailureTest, APreviewFollowsADepthChangeThatNoMessageAnnounced) {
+  std::vector<uint32_t> reference[2];
+  for (uint8_t perPixel : {1, 0}) {
+    SCOPED_TRACE(perPixel ? "per pixel" : "off-screen image");
+    meandra::DrawPerPixel = perPixel;
+    CreateSaver(true);
+    ASSERT_EQ(offscreen::ImageBitmap != nullptr, !perPixel);
+    Tick(Ticks);
+    int stage = 0;
+    for (int bits : {8, 0}) {  // to a palette screen, and back to the real depth
+      ShownScreenBits = bits;
+      ImageCopiesWhileShown = 0;
+      Tick(1);
+      EXPECT_EQ(ImageCopiesWhileShown, 0) << "no image copied to a palette screen";
+      EXPECT_EQ(offscreen::ImageBitmap != nullptr, !perPixel && bits == 0) << bits << " bits";
+      Tick(Ticks);
+      std::vector<uint32_t> shown = GrabWindow(saver);
+      if (perPixel) reference[stage] = shown;
+      else EXPECT_EQ(CountDifferences(shown, reference[stage]), 0) << "at " << bits << " bits";
+      ++stage;
+    }
+    ShownScreenBits = 0;
     ExpectKeyEndsItCleanly();
   }
 }

@@ -254,7 +254,7 @@ TEST_F(OffscreenTest, CreditLineFromItsMaskEqualsTextOutAfterEachTick) {
     std::vector<std::vector<uint32_t>> reference = CrossCreditLine(*this, c, 1, &referenceMask);
     std::vector<std::vector<uint32_t>> fast = CrossCreditLine(*this, c, 0, &fastMask);
     EXPECT_FALSE(referenceMask);
-    EXPECT_EQ(fastMask, ScreenDepth() > drawingpath::MaxHighColourBits)
+    EXPECT_EQ(fastMask, ScreenDepth() > 16)
         << "a true-colour image draws the default font, which sets pixels or leaves them, from its mask; "
            "a high-colour one keeps TextOutA";
     for (int tick = 0; tick < CrossingTicks; ++tick)
@@ -283,7 +283,7 @@ std::vector<uint32_t> ImageCopy() {
 // for it and the line is drawn with TextOutA, as without the image.
 TEST_F(OffscreenTest, NoMaskForASmoothedFont) {
   const Case c = {"full-screen", false, 0, 0, 3, 1};
-  if (ScreenDepth() <= drawingpath::MaxHighColourBits) GTEST_SKIP() << "a mask only with a true-colour image";
+  if (ScreenDepth() <= 16) GTEST_SKIP() << "a mask only with a true-colour image";
   CreateSaver(c);
   ASSERT_NE(offscreen::ImageBitmap, nullptr);
   ASSERT_TRUE(offscreen::CreditMask.valid);

@@ -367,7 +367,8 @@ TEST_F(FailureTest, WithoutACanvasThePreviewDrawsThePatternInsideItsWindowOnly) 
 
 TEST_F(FailureTest, WithoutAnImageTheWindowShowsWhatThePerPixelPathDraws) {
   // Each part of the image refused in turn: the part made before it is freed
-  // again, and the pattern is drawn pixel by pixel.
+  // again, and the pattern is drawn pixel by pixel. A part of the window is
+  // repainted halfway, which an image kept without its parts would get wrong.
   struct Case {
     const char* what;
     void (*arm)();
@@ -377,8 +378,11 @@ TEST_F(FailureTest, WithoutAnImageTheWindowShowsWhatThePerPixelPathDraws) {
       {"no repaint region", [] { RefuseRegions = true; }},
       {"image not held by its context", [] { RefuseSelectingImage = true; }},
   };
+  const RECT repainted = {100, 50, 500, 400};
   meandra::DrawPerPixel = 1;
   CreateSaver(false);
+  Tick(Ticks);
+  InvalidateRect(saver, &repainted, FALSE);
   Tick(Ticks);
   std::vector<uint32_t> reference = GrabWindow(saver);
   ExpectKeyEndsItCleanly();
@@ -388,6 +392,8 @@ TEST_F(FailureTest, WithoutAnImageTheWindowShowsWhatThePerPixelPathDraws) {
     CreateSaver(false, c.arm);
     EXPECT_NE(meandra::CanvasBitmap, nullptr);
     EXPECT_EQ(offscreen::ImageBitmap, nullptr);
+    Tick(Ticks);
+    InvalidateRect(saver, &repainted, FALSE);
     Tick(Ticks);
     EXPECT_EQ(CountDifferences(GrabWindow(saver), reference), 0);
     ExpectKeyEndsItCleanly();

@@ -53,8 +53,8 @@ TEST(DrawingPath, ImageRowsArePaddedToWholeWords) {
   struct Case {
     int32_t width, bits, rowBytes;
   } cases[] = {
-      {1, 16, 4},     {2, 16, 4},     {3, 16, 8},     {151, 16, 304},  {800, 16, 1600},
-      {801, 16, 1604}, {1, 32, 4},    {151, 32, 604}, {801, 32, 3204},
+      {1, 16, 4},   {2, 16, 4},     {3, 16, 8},     {151, 16, 304}, {800, 16, 1600}, {801, 16, 1604},
+      {1, 32, 4},   {151, 32, 604}, {801, 32, 3204},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " pixels of " << c.bits << " bits");

@@ -185,27 +185,25 @@ bool CreateImage(drawingpath::Path path, HDC screenDC, HDC canvasDC, int32_t wid
   }
   ImageDC = CreateCompatibleDC(screenDC);
   RepaintRegion = CreateRectRgn(0, 0, 0, 0);
-  if (ImageBitmap == nullptr || bits == nullptr || ImageDC == nullptr || RepaintRegion == nullptr) {
+  // Fails without a bitmap or a context; a context that will not hold the
+  // image would have the window copy from another bitmap.
+  PreviousImageObject = SelectObject(ImageDC, ImageBitmap);
+  if (bits == nullptr || PreviousImageObject == nullptr || RepaintRegion == nullptr) {
     FreeImage();
     return false;
   }
   if (path == drawingpath::HighColourImage) {
     HighColourPixels = static_cast<uint16_t*>(bits);
-    ImageStride = drawingpath::ImageRowBytes(width, HighColourBits) / int32_t(sizeof(uint16_t));
+    ImageStride = drawingpath::HighColourRowPixels(width);
   } else {
     ImagePixels = static_cast<uint32_t*>(bits);
-    ImageStride = drawingpath::ImageRowBytes(width, TrueColourBits) / int32_t(sizeof(uint32_t));
+    ImageStride = width;
   }
   ImageWidth = width;
   ImageHeight = height;
   TextWidth = TextHeight = 0;
   dirtyrects::Clear(Changed);
   MakeCreditMask();
-  PreviousImageObject = SelectObject(ImageDC, ImageBitmap);
-  if (PreviousImageObject == nullptr) {
-    FreeImage();
-    return false;
-  }
   BitBlt(ImageDC, 0, 0, width, height, canvasDC, 0, 0, SRCCOPY);
   GdiFlush();
   return true;
@@ -223,13 +221,9 @@ void MakeCreditMask() {
   uint32_t* pixels = nullptr;
   HBITMAP scratch = CreateTrueColourSection(ImageDC, width, 2 * height, &pixels);
   if (scratch == nullptr) return;
-  // Unselected, the scratch would keep its backgrounds, and the text would
-  // land in whatever the context holds.
+  // A scratch the context will not hold keeps its backgrounds, which give no
+  // mask; the text lands in the image, which the canvas then covers.
   HGDIOBJ previous = SelectObject(ImageDC, scratch);
-  if (previous == nullptr) {
-    DeleteObject(scratch);
-    return;
-  }
   uint32_t* second = pixels + width * height;
   DrawCreditOver(pixels, width * height, FirstMaskBackground, margin, margin);
   DrawCreditOver(second, width * height, SecondMaskBackground, margin, height + margin);

@@ -32,16 +32,16 @@ using pattern::CanvasWidth;
 HWND KeptWindow;
 HDC KeptDC;
 
-// The screen's bits a pixel as last read, when the drawing path was chosen
-// or at a tick.
+// The screen's bits a pixel as read at creation or at the last tick that
+// found them changed.
 int32_t ScreenBitsSeen;
 
 // The canvas in the screen's own format: a compatible bitmap, except on
 // high-colour screens, where a compatible bitmap may keep fewer bits than the
 // screen shows (5-5-5 where the screen has 5-6-5) and lose a bit of green
 // from the desktop picture; 5-6-5 pixels hold either kind of screen's exactly.
-HBITMAP CreateCanvasBitmap(HDC screenDC) {
-  if (!drawingpath::KeepsHighColourCanvas(offscreen::ScreenBits(screenDC)))
+HBITMAP CreateCanvasBitmap(HDC screenDC, int32_t bitsPerPixel) {
+  if (!drawingpath::KeepsHighColourCanvas(bitsPerPixel))
     return CreateCompatibleBitmap(screenDC, CanvasWidth, CanvasHeight);
   void* bits;
   return offscreen::CreateHighColourBitmap(screenDC, CanvasWidth, CanvasHeight, &bits);
@@ -79,7 +79,8 @@ void CreateCanvas(HWND window) {
   }
   WindowDC = GetDC(nullptr);
   MemoryDC = CreateCompatibleDC(WindowDC);
-  CanvasBitmap = CreateCanvasBitmap(WindowDC);
+  ScreenBitsSeen = offscreen::ScreenBits(WindowDC);
+  CanvasBitmap = CreateCanvasBitmap(WindowDC, ScreenBitsSeen);
   if (CanvasBitmap != nullptr) {
     HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
     if (defsaver::IsPreview) {
@@ -87,10 +88,9 @@ void CreateCanvas(HWND window) {
     } else {
       BitBlt(MemoryDC, 0, 0, CanvasWidth, CanvasHeight, WindowDC, source.x, source.y, SRCCOPY);
     }
-    ChooseImage(WindowDC, MemoryDC, offscreen::ScreenBits(WindowDC));
+    ChooseImage(WindowDC, MemoryDC, ScreenBitsSeen);
     SelectObject(MemoryDC, previous);
   }
-  ScreenBitsSeen = offscreen::ScreenBits(WindowDC);
   DeleteDC(MemoryDC);
   ReleaseDC(nullptr, WindowDC);
 }
@@ -161,17 +161,15 @@ void ReleaseKeptDC(HWND window) {
 // repaints everything after a change of mode, so that window and image agree
 // again; the pattern grows on over it.
 void ChooseImageAgain(HWND window, int32_t bitsPerPixel) {
+  if (CanvasBitmap == nullptr) return;
   WindowDC = GetDC(nullptr);
-  ScreenBitsSeen = offscreen::ScreenBits(WindowDC);
-  if (CanvasBitmap != nullptr) {
-    MemoryDC = CreateCompatibleDC(WindowDC);
-    HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
-    ChooseImage(WindowDC, MemoryDC, bitsPerPixel);
-    SelectObject(MemoryDC, previous);
-    DeleteDC(MemoryDC);
-    InvalidateRect(window, nullptr, FALSE);
-  }
+  MemoryDC = CreateCompatibleDC(WindowDC);
+  HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
+  ChooseImage(WindowDC, MemoryDC, bitsPerPixel);
+  SelectObject(MemoryDC, previous);
+  DeleteDC(MemoryDC);
   ReleaseDC(nullptr, WindowDC);
+  InvalidateRect(window, nullptr, FALSE);
 }
 
 // The preview is a child window, and a change of display mode is announced
@@ -183,8 +181,8 @@ void FollowScreenDepth(HWND window, HDC windowDC) {
   if (!defsaver::IsPreview) return;
   int32_t bits = offscreen::ScreenBits(windowDC);
   if (bits == ScreenBitsSeen) return;
+  ScreenBitsSeen = bits;
   ChooseImageAgain(window, bits);
-  ScreenBitsSeen = bits;  // what this context tells, so that it is acted on once
 }
 
 // Draws into the off-screen image and copies what changed, or else straight

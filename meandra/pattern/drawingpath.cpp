@@ -16,9 +16,4 @@ uint16_t HighColourPixel(uint32_t colour) {
   return static_cast<uint16_t>((red >> 3) << 11 | (green >> 2) << 5 | blue >> 3);
 }
 
-int32_t ImageRowBytes(int32_t width, int32_t bitsPerPixel) {
-  constexpr int32_t RowAlignBits = 32;
-  return (width * bitsPerPixel + RowAlignBits - 1) / RowAlignBits * (RowAlignBits / 8);
-}
-
 }  // namespace drawingpath

@@ -36,9 +36,10 @@ bool KeepsHighColourCanvas(int32_t bitsPerPixel);
 // high-colour screen.
 uint16_t HighColourPixel(uint32_t colour);
 
-// The bytes from one row's start to the next in an image of width pixels of
-// bitsPerPixel: the platform pads every row of a device-independent bitmap
-// to a multiple of 4 bytes, so a 16-bit row of odd width has a pixel more.
-int32_t ImageRowBytes(int32_t width, int32_t bitsPerPixel);
+// Pixels from one row's start to the next in a 16-bit image of width
+// pixels: the platform pads every row of a device-independent bitmap to a
+// multiple of 4 bytes, so a row of odd width has a pixel more. (A 32-bit
+// row is never padded.)
+constexpr int32_t HighColourRowPixels(int32_t width) { return (width + 1) & ~1; }
 
 }  // namespace drawingpath

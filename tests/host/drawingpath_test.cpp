@@ -49,17 +49,11 @@ TEST(DrawingPath, HighColourPixelKeepsTheTopBitsOfEachChannel) {
 
 // Rows of a device-independent bitmap are padded to a multiple of 4 bytes:
 // a 16-bit row of odd width holds one pixel more than the image shows.
-TEST(DrawingPath, ImageRowsArePaddedToWholeWords) {
+TEST(DrawingPath, HighColourRowsArePaddedToWholeWords) {
   struct Case {
-    int32_t width, bits, rowBytes;
-  } cases[] = {
-      {1, 16, 4},   {2, 16, 4},     {3, 16, 8},     {151, 16, 304}, {800, 16, 1600}, {801, 16, 1604},
-      {1, 32, 4},   {151, 32, 604}, {801, 32, 3204},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << " pixels of " << c.bits << " bits");
-    EXPECT_EQ(ImageRowBytes(c.width, c.bits), c.rowBytes);
-  }
+    int32_t width, rowPixels;
+  } cases[] = {{1, 2}, {2, 2}, {3, 4}, {151, 152}, {800, 800}, {801, 802}};
+  for (const Case& c : cases) EXPECT_EQ(HighColourRowPixels(c.width), c.rowPixels) << c.width << " pixels";
 }
 
 }  // namespace

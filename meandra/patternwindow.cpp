@@ -175,8 +175,8 @@ void ChooseImageAgain(HWND window, int32_t bitsPerPixel) {
 // The preview is a child window, and a change of display mode is announced
 // to top-level windows only: the screen's depth, asked of the kept context,
 // tells it at the tick, before anything reaches the window. The full-screen
-// window is told, and spared the question, which costs some 60 µs under Wine
-// (it reads its display settings anew) against well under one on Windows.
+// window is told, and spared the question, which costs some 60 µs a tick
+// under Wine (measured on Xvfb: it reads its display settings anew).
 void FollowScreenDepth(HWND window, HDC windowDC) {
   if (!defsaver::IsPreview) return;
   int32_t bits = offscreen::ScreenBits(windowDC);

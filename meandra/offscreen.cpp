@@ -7,6 +7,7 @@ uint32_t* ImagePixels;
 uint16_t* HighColourPixels;
 int32_t ImageWidth;
 int32_t ImageHeight;
+int32_t ImageStride;
 HDC ImageDC;
 HRGN RepaintRegion;
 dirtyrects::RectList Changed;
@@ -28,6 +29,8 @@ struct MaskedBitmapInfo {
 };
 
 constexpr DWORD HighColourMasks[3] = {0xF800, 0x07E0, 0x001F};
+constexpr WORD HighColourBits = 16;
+constexpr WORD TrueColourBits = 32;
 // Two backgrounds that differ from white and from each other in every
 // channel, for telling set pixels from blended ones.
 constexpr uint32_t FirstMaskBackground = 0x00000000;
@@ -41,8 +44,8 @@ void SetImagePixel(void*, int32_t x, int32_t y, uint32_t colour) {
   if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(ImageWidth) ||
       static_cast<uint32_t>(y) >= static_cast<uint32_t>(ImageHeight))
     return;
-  if (ImagePixels != nullptr) ImagePixels[y * ImageWidth + x] = ImagePixel(colour);
-  else HighColourPixels[y * ImageWidth + x] = drawingpath::HighColourPixel(colour);
+  if (ImagePixels != nullptr) ImagePixels[y * ImageStride + x] = ImagePixel(colour);
+  else HighColourPixels[y * ImageStride + x] = drawingpath::HighColourPixel(colour);
 }
 
 bool IsCreditLine(const char* text, int32_t length) {
@@ -68,6 +71,7 @@ bool MeasureImageText(void*, const char* text, int32_t length, int32_t* width) {
 // Drawing the mask again changes pixels only where something went over it
 // since; only then does its box need copying to the window.
 void DrawCreditFromMask(int32_t x, int32_t y, uint32_t colour) {
+  // The mask is made with a true-colour image only, whose rows are never padded.
   creditmask::Draw(CreditMask, ImagePixels, ImageWidth, ImageHeight, x, y, ImagePixel(colour));
   if (CreditCovered || x != CreditLeft || y != CreditTop)
     dirtyrects::Add(Changed, creditmask::Box(CreditMask, x, y), ImageWidth, ImageHeight);
@@ -124,7 +128,7 @@ HBITMAP CreateTopDownSection(HDC dc, int32_t width, int32_t height, WORD bitCoun
 // A 32-bit top-down section of width x height; null when it cannot be made.
 HBITMAP CreateTrueColourSection(HDC dc, int32_t width, int32_t height, uint32_t** pixels) {
   void* bits = nullptr;
-  HBITMAP section = CreateTopDownSection(dc, width, height, 32, nullptr, &bits);
+  HBITMAP section = CreateTopDownSection(dc, width, height, TrueColourBits, nullptr, &bits);
   *pixels = static_cast<uint32_t*>(bits);
   return section;
 }
@@ -166,7 +170,7 @@ constexpr int64_t HandOverArea = 160000;
 int32_t ScreenBits(HDC screenDC) { return GetDeviceCaps(screenDC, BITSPIXEL) * GetDeviceCaps(screenDC, PLANES); }
 
 HBITMAP CreateHighColourBitmap(HDC screenDC, int32_t width, int32_t height, void** bits) {
-  return CreateTopDownSection(screenDC, width, height, 16, HighColourMasks, bits);
+  return CreateTopDownSection(screenDC, width, height, HighColourBits, HighColourMasks, bits);
 }
 
 bool CreateImage(drawingpath::Path path, HDC screenDC, HDC canvasDC, int32_t width, int32_t height) {
@@ -181,18 +185,25 @@ bool CreateImage(drawingpath::Path path, HDC screenDC, HDC canvasDC, int32_t wid
   }
   ImageDC = CreateCompatibleDC(screenDC);
   RepaintRegion = CreateRectRgn(0, 0, 0, 0);
-  if (ImageBitmap == nullptr || bits == nullptr || ImageDC == nullptr || RepaintRegion == nullptr) {
+  // Fails without a bitmap or a context; a context that will not hold the
+  // image would have the window copy from another bitmap.
+  PreviousImageObject = SelectObject(ImageDC, ImageBitmap);
+  if (bits == nullptr || PreviousImageObject == nullptr || RepaintRegion == nullptr) {
     FreeImage();
     return false;
   }
-  if (path == drawingpath::HighColourImage) HighColourPixels = static_cast<uint16_t*>(bits);
-  else ImagePixels = static_cast<uint32_t*>(bits);
+  if (path == drawingpath::HighColourImage) {
+    HighColourPixels = static_cast<uint16_t*>(bits);
+    ImageStride = drawingpath::HighColourRowPixels(width);
+  } else {
+    ImagePixels = static_cast<uint32_t*>(bits);
+    ImageStride = width;
+  }
   ImageWidth = width;
   ImageHeight = height;
   TextWidth = TextHeight = 0;
   dirtyrects::Clear(Changed);
   MakeCreditMask();
-  PreviousImageObject = SelectObject(ImageDC, ImageBitmap);
   BitBlt(ImageDC, 0, 0, width, height, canvasDC, 0, 0, SRCCOPY);
   GdiFlush();
   return true;
@@ -210,6 +221,8 @@ void MakeCreditMask() {
   uint32_t* pixels = nullptr;
   HBITMAP scratch = CreateTrueColourSection(ImageDC, width, 2 * height, &pixels);
   if (scratch == nullptr) return;
+  // A scratch the context will not hold keeps its backgrounds, which give no
+  // mask; the text lands in the image, which the canvas then covers.
   HGDIOBJ previous = SelectObject(ImageDC, scratch);
   uint32_t* second = pixels + width * height;
   DrawCreditOver(pixels, width * height, FirstMaskBackground, margin, margin);
@@ -233,7 +246,7 @@ void FreeImage() {
   PreviousImageObject = nullptr;
   ImagePixels = nullptr;
   HighColourPixels = nullptr;
-  ImageWidth = ImageHeight = 0;
+  ImageWidth = ImageHeight = ImageStride = 0;
   ForgetCreditMask();
   dirtyrects::Clear(Changed);
 }

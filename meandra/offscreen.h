@@ -24,6 +24,9 @@ extern uint32_t* ImagePixels;
 extern uint16_t* HighColourPixels;
 extern int32_t ImageWidth;
 extern int32_t ImageHeight;
+// Pixels from one row's start to the next: ImageWidth in a true-colour image,
+// one more where a high-colour row of odd width is padded.
+extern int32_t ImageStride;
 // Holds ImageBitmap for the image's whole life, for text and copies.
 extern HDC ImageDC;
 // The window's region being repainted, read before painting validates it.

@@ -32,12 +32,16 @@ using pattern::CanvasWidth;
 HWND KeptWindow;
 HDC KeptDC;
 
+// The screen's bits a pixel as read at creation or at the last tick that
+// found them changed.
+int32_t ScreenBitsSeen;
+
 // The canvas in the screen's own format: a compatible bitmap, except on
 // high-colour screens, where a compatible bitmap may keep fewer bits than the
 // screen shows (5-5-5 where the screen has 5-6-5) and lose a bit of green
 // from the desktop picture; 5-6-5 pixels hold either kind of screen's exactly.
-HBITMAP CreateCanvasBitmap(HDC screenDC) {
-  if (!drawingpath::KeepsHighColourCanvas(offscreen::ScreenBits(screenDC)))
+HBITMAP CreateCanvasBitmap(HDC screenDC, int32_t bitsPerPixel) {
+  if (!drawingpath::KeepsHighColourCanvas(bitsPerPixel))
     return CreateCompatibleBitmap(screenDC, CanvasWidth, CanvasHeight);
   void* bits;
   return offscreen::CreateHighColourBitmap(screenDC, CanvasWidth, CanvasHeight, &bits);
@@ -75,7 +79,8 @@ void CreateCanvas(HWND window) {
   }
   WindowDC = GetDC(nullptr);
   MemoryDC = CreateCompatibleDC(WindowDC);
-  CanvasBitmap = CreateCanvasBitmap(WindowDC);
+  ScreenBitsSeen = offscreen::ScreenBits(WindowDC);
+  CanvasBitmap = CreateCanvasBitmap(WindowDC, ScreenBitsSeen);
   if (CanvasBitmap != nullptr) {
     HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
     if (defsaver::IsPreview) {
@@ -83,7 +88,7 @@ void CreateCanvas(HWND window) {
     } else {
       BitBlt(MemoryDC, 0, 0, CanvasWidth, CanvasHeight, WindowDC, source.x, source.y, SRCCOPY);
     }
-    ChooseImage(WindowDC, MemoryDC, offscreen::ScreenBits(WindowDC));
+    ChooseImage(WindowDC, MemoryDC, ScreenBitsSeen);
     SelectObject(MemoryDC, previous);
   }
   DeleteDC(MemoryDC);
@@ -150,12 +155,44 @@ void ReleaseKeptDC(HWND window) {
   KeptWindow = nullptr;
 }
 
+// The screen now has another colour depth (bitsPerPixel): the drawing path
+// is chosen again, and the image, if any, made anew from the canvas in the
+// new format. The whole window is repainted from the canvas, as the platform
+// repaints everything after a change of mode, so that window and image agree
+// again; the pattern grows on over it.
+void ChooseImageAgain(HWND window, int32_t bitsPerPixel) {
+  if (CanvasBitmap == nullptr) return;
+  WindowDC = GetDC(nullptr);
+  MemoryDC = CreateCompatibleDC(WindowDC);
+  HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
+  ChooseImage(WindowDC, MemoryDC, bitsPerPixel);
+  SelectObject(MemoryDC, previous);
+  DeleteDC(MemoryDC);
+  ReleaseDC(nullptr, WindowDC);
+  InvalidateRect(window, nullptr, FALSE);
+}
+
+// The preview is a child window, and a change of display mode is announced
+// to top-level windows only: the screen's depth, asked of the kept context,
+// tells it at the tick, before anything reaches the window. The full-screen
+// window is told, and spared the question, which costs some 60 µs a tick
+// under Wine (measured on Xvfb: it reads its display settings anew).
+void FollowScreenDepth(HWND window, HDC windowDC) {
+  if (!defsaver::IsPreview) return;
+  int32_t bits = offscreen::ScreenBits(windowDC);
+  if (bits == ScreenBitsSeen) return;
+  ScreenBitsSeen = bits;
+  ChooseImageAgain(window, bits);
+}
+
 // Draws into the off-screen image and copies what changed, or else straight
 // onto the window. The canvas is not touched, so a tick after destruction
 // (which freed the image) is harmless.
 LRESULT RunTick(HWND window) {
   fpucontrol::UseDoublePrecision();
-  WindowDC = TickDC(window);
+  HDC windowDC = TickDC(window);
+  FollowScreenDepth(window, windowDC);
+  WindowDC = windowDC;
   if (offscreen::ImageBitmap != nullptr) {
     RunSteps(offscreen::ImageTarget());
     offscreen::CopyChanged(WindowDC);
@@ -165,22 +202,9 @@ LRESULT RunTick(HWND window) {
   return 0;
 }
 
-// The screen now has another colour depth (wParam bits a pixel): the
-// drawing path is chosen again, and the image, if any, made anew from the
-// canvas in the new format. The whole window is repainted from the canvas,
-// as the platform repaints everything after a change of mode, so that window
-// and image agree again; the pattern grows on over it.
+// wParam is the screen's new bits a pixel.
 LRESULT HandleDisplayChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (CanvasBitmap != nullptr) {
-    WindowDC = GetDC(nullptr);
-    MemoryDC = CreateCompatibleDC(WindowDC);
-    HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
-    ChooseImage(WindowDC, MemoryDC, static_cast<int32_t>(wParam));
-    SelectObject(MemoryDC, previous);
-    DeleteDC(MemoryDC);
-    ReleaseDC(nullptr, WindowDC);
-    InvalidateRect(window, nullptr, FALSE);
-  }
+  ChooseImageAgain(window, static_cast<int32_t>(wParam));
   return defsaver::SaverWindowProc(window, message, wParam, lParam);
 }
 

@@ -55,8 +55,8 @@ void Make(Mask& mask, const uint32_t* first, uint32_t firstBackground, const uin
       runStart = set ? x : -1;
     }
   }
-  mask.valid = true;
   if (mask.count == 0) return;
+  mask.valid = true;
   mask.left = left - originX;
   mask.top = top - originY;
   mask.right = right - originX;

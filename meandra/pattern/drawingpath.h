@@ -36,4 +36,10 @@ bool KeepsHighColourCanvas(int32_t bitsPerPixel);
 // high-colour screen.
 uint16_t HighColourPixel(uint32_t colour);
 
+// Pixels from one row's start to the next in a 16-bit image of width
+// pixels: the platform pads every row of a device-independent bitmap to a
+// multiple of 4 bytes, so a row of odd width has a pixel more. (A 32-bit
+// row is never padded.)
+constexpr int32_t HighColourRowPixels(int32_t width) { return (width + 1) & ~1; }
+
 }  // namespace drawingpath

@@ -238,4 +238,13 @@ TEST(CreditMask, DrawingIsClippedToTheImage) {
     }
 }
 
+// Where the text's drawing was refused, both images keep their backgrounds:
+// no pixel is set, and a mask of nothing would hide the line for good.
+TEST(CreditMask, ImagesWithNoSetPixelGiveNoMask) {
+  creditmask::Mask mask = Made({"....", "....", "...."});
+  EXPECT_FALSE(mask.valid);
+  EXPECT_EQ(mask.count, 0);
+  EXPECT_TRUE(Made({"....", ".#..", "...."}).valid) << "one set pixel is a mask";
+}
+
 }  // namespace

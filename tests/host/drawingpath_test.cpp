@@ -1,5 +1,5 @@
-// The choice of drawing path by the screen's colour depth, and the cut of a
-// colour to a high-colour pixel.
+// The choice of drawing path by the screen's colour depth, the cut of a
+// colour to a high-colour pixel, and the length of an image's rows.
 #include "meandra/pattern/drawingpath.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +45,15 @@ TEST(DrawingPath, HighColourPixelKeepsTheTopBitsOfEachChannel) {
     SCOPED_TRACE(testing::Message() << std::hex << c.colour);
     EXPECT_EQ(HighColourPixel(c.colour), c.pixel);
   }
+}
+
+// Rows of a device-independent bitmap are padded to a multiple of 4 bytes:
+// a 16-bit row of odd width holds one pixel more than the image shows.
+TEST(DrawingPath, HighColourRowsArePaddedToWholeWords) {
+  struct Case {
+    int32_t width, rowPixels;
+  } cases[] = {{1, 2}, {2, 2}, {3, 4}, {151, 152}, {800, 800}, {801, 802}};
+  for (const Case& c : cases) EXPECT_EQ(HighColourRowPixels(c.width), c.rowPixels) << c.width << " pixels";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The saver when the platform refuses it something, on real windows under
 // Wine: no canvas bitmap, no off-screen image (or no device context or region
-// for it), no measuring of the credit line, a tune whose play fails, and a
+// for it, or a context that will not hold it), no measuring of the credit
+// line, no drawing of it where its pixels are found, a tune whose play fails, and a
 // password component without its entry point. Wine grants all of these, so
 // this program puts its own functions in the place of those platform calls
 // (their import entries, which the saver's units call through), forwarding
@@ -40,6 +41,17 @@ bool RefuseDibSections;       // CreateDIBSection only
 int RefuseContextsAfter = -1;  // CreateCompatibleDC calls that succeed before the rest fail; -1 none fail
 bool RefuseRegions;           // CreateRectRgn
 bool RefuseTextExtent;        // GetTextExtentPoint32A
+bool RefuseTextOut;           // TextOutA
+// SelectObject of a bitmap: of the off-screen image, or of any other than
+// the canvas and the image (the scratch the credit line's pixels are found on).
+bool RefuseSelectingImage;
+bool RefuseSelectingScratch;
+// Bits a pixel that GetDeviceCaps tells of every context, as after a change
+// of display mode that no message announced (Wine cannot change the depth
+// of its display); 0 tells the real ones.
+int ShownScreenBits;
+// Copies from the off-screen image to a screen of ShownScreenBits.
+int ImageCopiesWhileShown;
 MCIERROR PlayError;           // returned for MCI_PLAY when nonzero
 
 // Objects made while Watching and not yet deleted; device contexts got and
@@ -115,6 +127,32 @@ BOOL WINAPI FakeGetTextExtentPoint32A(HDC dc, LPCSTR text, int length, LPSIZE si
   return REAL("gdi32.dll", GetTextExtentPoint32A)(dc, text, length, size);
 }
 
+BOOL WINAPI FakeTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
+  if (RefuseTextOut) return FALSE;
+  return REAL("gdi32.dll", TextOutA)(dc, x, y, text, length);
+}
+
+HGDIOBJ WINAPI FakeSelectObject(HDC dc, HGDIOBJ object) {
+  if (object != nullptr && GetObjectType(object) == OBJ_BITMAP) {
+    bool image = object == offscreen::ImageBitmap;
+    if (RefuseSelectingImage && image) return nullptr;
+    if (RefuseSelectingScratch && !image && object != meandra::CanvasBitmap) return nullptr;
+  }
+  return REAL("gdi32.dll", SelectObject)(dc, object);
+}
+
+int WINAPI FakeGetDeviceCaps(HDC dc, int index) {
+  if (ShownScreenBits != 0 && index == BITSPIXEL) return ShownScreenBits;
+  if (ShownScreenBits != 0 && index == PLANES) return 1;
+  return REAL("gdi32.dll", GetDeviceCaps)(dc, index);
+}
+
+BOOL WINAPI FakeBitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       DWORD operation) {
+  if (ShownScreenBits != 0 && source != nullptr && source == offscreen::ImageDC) ++ImageCopiesWhileShown;
+  return REAL("gdi32.dll", BitBlt)(target, x, y, width, height, source, sourceX, sourceY, operation);
+}
+
 HDC WINAPI FakeGetDC(HWND window) {
   HDC dc = REAL("user32.dll", GetDC)(window);
   if (Watching && dc != nullptr) ++HeldWindowDCs;
@@ -175,6 +213,10 @@ MEANDRA_IMPORT_ENTRY(CreateRectRgn, 16);
 MEANDRA_IMPORT_ENTRY(DeleteObject, 4);
 MEANDRA_IMPORT_ENTRY(DeleteDC, 4);
 MEANDRA_IMPORT_ENTRY(GetTextExtentPoint32A, 16);
+MEANDRA_IMPORT_ENTRY(TextOutA, 20);
+MEANDRA_IMPORT_ENTRY(SelectObject, 8);
+MEANDRA_IMPORT_ENTRY(GetDeviceCaps, 8);
+MEANDRA_IMPORT_ENTRY(BitBlt, 36);
 MEANDRA_IMPORT_ENTRY(GetDC, 4);
 MEANDRA_IMPORT_ENTRY(ReleaseDC, 8);
 MEANDRA_IMPORT_ENTRY(ShowCursor, 4);
@@ -195,7 +237,9 @@ constexpr uint32_t White = 0xFFFFFF;
 const RECT PreviewPlace = {300, 200, 300 + 152, 200 + 112};
 
 void Disarm() {
-  RefuseBitmaps = RefuseDibSections = RefuseRegions = RefuseTextExtent = false;
+  RefuseBitmaps = RefuseDibSections = RefuseRegions = RefuseTextExtent = RefuseTextOut = false;
+  RefuseSelectingImage = RefuseSelectingScratch = false;
+  ShownScreenBits = 0;
   RefuseContextsAfter = -1;
   ContextsMade = 0;
   PlayError = 0;
@@ -323,7 +367,8 @@ TEST_F(FailureTest, WithoutACanvasThePreviewDrawsThePatternInsideItsWindowOnly) 
 
 TEST_F(FailureTest, WithoutAnImageTheWindowShowsWhatThePerPixelPathDraws) {
   // Each part of the image refused in turn: the part made before it is freed
-  // again, and the pattern is drawn pixel by pixel.
+  // again, and the pattern is drawn pixel by pixel. A part of the window is
+  // repainted halfway, which an image kept without its parts would get wrong.
   struct Case {
     const char* what;
     void (*arm)();
@@ -331,9 +376,13 @@ TEST_F(FailureTest, WithoutAnImageTheWindowShowsWhatThePerPixelPathDraws) {
       {"no image bitmap", [] { RefuseDibSections = true; }},
       {"no context for the image", [] { RefuseContextsAfter = 1; }},  // the canvas's context is made first
       {"no repaint region", [] { RefuseRegions = true; }},
+      {"image not held by its context", [] { RefuseSelectingImage = true; }},
   };
+  const RECT repainted = {100, 50, 500, 400};
   meandra::DrawPerPixel = 1;
   CreateSaver(false);
+  Tick(Ticks);
+  InvalidateRect(saver, &repainted, FALSE);
   Tick(Ticks);
   std::vector<uint32_t> reference = GrabWindow(saver);
   ExpectKeyEndsItCleanly();
@@ -344,28 +393,44 @@ TEST_F(FailureTest, WithoutAnImageTheWindowShowsWhatThePerPixelPathDraws) {
     EXPECT_NE(meandra::CanvasBitmap, nullptr);
     EXPECT_EQ(offscreen::ImageBitmap, nullptr);
     Tick(Ticks);
+    InvalidateRect(saver, &repainted, FALSE);
+    Tick(Ticks);
     EXPECT_EQ(CountDifferences(GrabWindow(saver), reference), 0);
     ExpectKeyEndsItCleanly();
   }
 }
 
+// White pixels in the credit line's rows, in columns left..right - 1.
+int WhiteInTheCreditRows(const std::vector<uint32_t>& shown, int left, int right) {
+  int width = pattern::CanvasWidth, white = 0;
+  for (int y = pattern::CanvasHeight - pattern::CreditRise; y < pattern::CanvasHeight; ++y)
+    for (int x = left; x < right; ++x) white += shown[size_t(y) * width + x] == White;
+  return white;
+}
+
+// The three ways the line is drawn: pixel by pixel on the window; into the
+// image with TextOutA, measured at every step (a high-colour image, or a
+// smoothed font, has no mask); and into the image from its mask, measured
+// once, when the mask was made, since the same text in the same font keeps
+// its width: a refusal after that is never met there.
+enum CreditDrawing { PerPixelText, ImageText, ImageMask };
+
 TEST_F(FailureTest, WithoutTextMeasurementTheCreditLineStaysWhereItWasOrAtTheLeftEdge) {
-  for (uint8_t perPixel : {1, 0}) {
-    SCOPED_TRACE(perPixel ? "per pixel" : "off-screen image");
-    meandra::DrawPerPixel = perPixel;
-    // Refused from the start: the line is drawn at the left edge.
+  for (CreditDrawing drawing : {PerPixelText, ImageText, ImageMask}) {
+    SCOPED_TRACE(drawing == PerPixelText ? "per pixel" : drawing == ImageText ? "image, TextOutA" : "image, mask");
+    meandra::DrawPerPixel = drawing == PerPixelText;
+    // Refused from the start: there is no mask, and the line is drawn at the left edge.
     CreateSaver(false, RefuseMeasuring, true);
+    EXPECT_FALSE(offscreen::CreditMask.valid);
     Tick(Ticks);
     EXPECT_EQ(pattern::CreditX, 0);
-    std::vector<uint32_t> shown = GrabWindow(saver);
-    int width = pattern::CanvasWidth, white = 0;
-    for (int y = pattern::CanvasHeight - pattern::CreditRise; y < pattern::CanvasHeight; ++y)
-      for (int x = 0; x < 40; ++x) white += shown[size_t(y) * width + x] == White;
-    EXPECT_GT(white, 10) << "white letters at the left edge";
+    EXPECT_GT(WhiteInTheCreditRows(GrabWindow(saver), 0, 40), 10) << "white letters at the left edge";
     ExpectKeyEndsItCleanly();
 
     // Refused after some steps that measured it: it stays centred.
     CreateSaver(false);
+    ASSERT_EQ(offscreen::CreditMask.valid, drawing != PerPixelText) << "a true-colour image has a mask";
+    if (drawing == ImageText) offscreen::CreditMask.valid = false;  // as a smoothed font leaves it
     Tick(Ticks / 2);
     int32_t measured = pattern::CreditX;
     EXPECT_GT(measured, 0);
@@ -385,6 +450,36 @@ TEST_F(FailureTest, WithoutTextMeasurementTheCreditLineStaysWhereItWasOrAtTheLef
     ExpectKeyEndsItCleanly();
   }
   EXPECT_EQ(CountDifferences(shown[0], shown[1]), 0);
+}
+
+// Where the credit line's pixels cannot be found (its drawing, or the
+// scratch it is drawn on, refused while the image is made), the image has no
+// mask and draws the line with TextOutA: the window shows what the per-pixel
+// path shows, the line included.
+TEST_F(FailureTest, WithoutTheCreditLinesPixelsTheImageDrawsItWithTextOut) {
+  struct Case {
+    const char* what;
+    void (*arm)();
+  } cases[] = {
+      {"text not drawn", [] { RefuseTextOut = true; }},
+      {"scratch not held by the context", [] { RefuseSelectingScratch = true; }},
+  };
+  meandra::DrawPerPixel = 1;
+  CreateSaver(false);
+  Tick(Ticks);
+  std::vector<uint32_t> reference = GrabWindow(saver);
+  ExpectKeyEndsItCleanly();
+  ASSERT_GT(WhiteInTheCreditRows(reference, 0, pattern::CanvasWidth), 10) << "the line shows";
+  meandra::DrawPerPixel = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CreateSaver(false, c.arm);
+    ASSERT_NE(offscreen::ImageBitmap, nullptr);
+    EXPECT_FALSE(offscreen::CreditMask.valid);
+    Tick(Ticks);
+    EXPECT_EQ(CountDifferences(GrabWindow(saver), reference), 0);
+    ExpectKeyEndsItCleanly();
+  }
 }
 
 // A change of display mode while the saver runs: the message with the new
@@ -415,6 +510,35 @@ TEST_F(FailureTest, DisplayChangeChoosesTheDrawingPathAgainAndThePatternGoesOn) 
                      << "the image equals the window";
       ++stage;
     }
+    ExpectKeyEndsItCleanly();
+  }
+}
+
+// The preview is a child window, which no WM_DISPLAYCHANGE reaches: its tick
+// finds the screen's new depth itself, before it copies anything, and the
+// window goes on showing what the per-pixel path shows.
+TEST_F(FailureTest, APreviewFollowsADepthChangeThatNoMessageAnnounced) {
+  std::vector<uint32_t> reference[2];
+  for (uint8_t perPixel : {1, 0}) {
+    SCOPED_TRACE(perPixel ? "per pixel" : "off-screen image");
+    meandra::DrawPerPixel = perPixel;
+    CreateSaver(true);
+    ASSERT_EQ(offscreen::ImageBitmap != nullptr, !perPixel);
+    Tick(Ticks);
+    int stage = 0;
+    for (int bits : {8, 0}) {  // to a palette screen, and back to the real depth
+      ShownScreenBits = bits;
+      ImageCopiesWhileShown = 0;
+      Tick(1);
+      EXPECT_EQ(ImageCopiesWhileShown, 0) << "no image copied to a palette screen";
+      EXPECT_EQ(offscreen::ImageBitmap != nullptr, !perPixel && bits == 0) << bits << " bits";
+      Tick(Ticks);
+      std::vector<uint32_t> shown = GrabWindow(saver);
+      if (perPixel) reference[stage] = shown;
+      else EXPECT_EQ(CountDifferences(shown, reference[stage]), 0) << "at " << bits << " bits";
+      ++stage;
+    }
+    ShownScreenBits = 0;
     ExpectKeyEndsItCleanly();
   }
 }

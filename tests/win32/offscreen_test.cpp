@@ -3,8 +3,15 @@
 // through both, also when it is repainted in part or covered for a while in
 // the middle of the run, and the canvas must stay as captured. The window's
 // first paint shows the desktop unchanged to the last bit. The credit line
-// drawn from its mask must be what TextOutA draws. Run on screens of 24, 16
-// and 8 bits (on the last, both are the per-pixel path).
+// drawn from its mask must be what TextOutA draws.
+//
+// Run on screens of 24 bits (the 32-bit image, with the credit mask), 16 bits
+// (the 16-bit image, which keeps TextOutA; that desktop is of odd width, and
+// so is one preview, where a 16-bit image's rows are padded by a pixel) and 8
+// bits. A palette screen has no image: there the per-pixel path is the only
+// one, so only what it shows on its own is checked (no image is made, the
+// desktop shown as it was, the canvas kept, the pattern drawn); comparing it
+// with itself would show nothing.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -45,15 +52,16 @@ struct Case {
 };
 
 // Full-screen on the test desktop, where the diagonal images leave it at the
-// top and bottom; the preview's usual size; canvases too narrow and too low
-// for a whole ball, whose stamps leave them on the left and right, and on
-// the top and bottom.
+// top and bottom; the preview's usual size, and one of odd width; canvases
+// too narrow and too low for a whole ball, whose stamps leave them on the
+// left and right, and on the top and bottom.
 const Case Cases[] = {
     {"full-screen single", false, 0, 0, 1234567, 1},
     {"full-screen two-tone", false, 0, 0, 1234567, 0},
     {"full-screen two-tone, another seed", false, 0, 0, 86399999, 0},
     {"preview single", true, 152, 112, 42, 1},
     {"preview two-tone", true, 152, 112, 42, 0},
+    {"preview of odd width", true, 151, 113, 42, 0},
     {"narrow canvas", true, 12, 200, 777, 0},
     {"low canvas", true, 300, 12, 777, 1},
 };
@@ -163,31 +171,37 @@ class OffscreenTest : public ::testing::Test {
   std::vector<uint32_t> desktopShown;  // the screen before a full-screen saver starts
 };
 
+bool PaletteScreen() { return ScreenDepth() < 15; }
+
+int CountPatterned(const RunResult& run) {
+  int patterned = 0;
+  for (size_t i = 0; i < run.shown.size(); ++i) patterned += run.shown[i] != run.canvasAtStart[i];
+  return patterned;
+}
+
 TEST_F(OffscreenTest, WindowShowsTheSamePixelsThroughBothPaths) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.name);
-    RunResult reference = RunTicks(c, 1);
     RunResult fast = RunTicks(c, 0);
+    EXPECT_EQ(fast.usedImage, !PaletteScreen()) << "palette screens keep the per-pixel path";
+    if (!c.preview) EXPECT_EQ(CountDifferences(fast.firstPaint, fast.desktop), 0) << "the desktop shown as it was";
+    EXPECT_EQ(CountDifferences(fast.canvasAtEnd, fast.canvasAtStart), 0) << "canvas stays as captured";
+    EXPECT_GT(CountPatterned(fast), int(fast.shown.size() / 20)) << "the pattern covers a good part of the window";
+    if (PaletteScreen()) continue;  // both runs would be the per-pixel path
+
+    RunResult reference = RunTicks(c, 1);
     EXPECT_FALSE(reference.usedImage);
-    EXPECT_EQ(fast.usedImage, ScreenDepth() >= 15) << "palette screens keep the per-pixel path";
-    if (!c.preview) {
-      EXPECT_EQ(CountDifferences(reference.firstPaint, reference.desktop), 0) << "the desktop shown as it was";
-      EXPECT_EQ(CountDifferences(fast.firstPaint, fast.desktop), 0) << "the desktop shown as it was";
-    }
+    if (!c.preview) EXPECT_EQ(CountDifferences(reference.firstPaint, reference.desktop), 0);
     ASSERT_EQ(CountDifferences(fast.canvasAtStart, reference.canvasAtStart), 0) << "both runs captured the same";
     EXPECT_EQ(CountDifferences(reference.canvasAtEnd, reference.canvasAtStart), 0) << "canvas stays as captured";
-    EXPECT_EQ(CountDifferences(fast.canvasAtEnd, fast.canvasAtStart), 0) << "canvas stays as captured";
     EXPECT_EQ(CountDifferences(fast.shown, reference.shown), 0);
-    int patterned = 0;
-    for (size_t i = 0; i < reference.shown.size(); ++i) patterned += reference.shown[i] != reference.canvasAtStart[i];
-    EXPECT_GT(patterned, int(reference.shown.size() / 20)) << "the pattern covers a good part of the window";
   }
 }
 
 // The image follows the window through every tick, not only at the end.
 TEST_F(OffscreenTest, ImageEqualsTheWindowAfterEachTick) {
   const Case c = {"full-screen", false, 0, 0, 99, 0};
-  if (ScreenDepth() < 15) GTEST_SKIP() << "no image on a palette screen";
+  if (PaletteScreen()) GTEST_SKIP() << "no image on a palette screen";
   CreateSaver(c);
   ASSERT_NE(offscreen::ImageBitmap, nullptr);
   RECT part = {0, 0, 400, 300};
@@ -233,13 +247,14 @@ std::vector<std::vector<uint32_t>> CrossCreditLine(OffscreenTest& test, const Ca
 }
 
 TEST_F(OffscreenTest, CreditLineFromItsMaskEqualsTextOutAfterEachTick) {
+  if (PaletteScreen()) GTEST_SKIP() << "no image on a palette screen: TextOutA draws the line in both runs";
   for (const Case& c : CreditCases) {
     SCOPED_TRACE(c.name);
     bool referenceMask = false, fastMask = false;
     std::vector<std::vector<uint32_t>> reference = CrossCreditLine(*this, c, 1, &referenceMask);
     std::vector<std::vector<uint32_t>> fast = CrossCreditLine(*this, c, 0, &fastMask);
     EXPECT_FALSE(referenceMask);
-    EXPECT_EQ(fastMask, ScreenDepth() > drawingpath::MaxHighColourBits)
+    EXPECT_EQ(fastMask, ScreenDepth() > 16)
         << "a true-colour image draws the default font, which sets pixels or leaves them, from its mask; "
            "a high-colour one keeps TextOutA";
     for (int tick = 0; tick < CrossingTicks; ++tick)
@@ -268,7 +283,7 @@ std::vector<uint32_t> ImageCopy() {
 // for it and the line is drawn with TextOutA, as without the image.
 TEST_F(OffscreenTest, NoMaskForASmoothedFont) {
   const Case c = {"full-screen", false, 0, 0, 3, 1};
-  if (ScreenDepth() <= drawingpath::MaxHighColourBits) GTEST_SKIP() << "a mask only with a true-colour image";
+  if (ScreenDepth() <= 16) GTEST_SKIP() << "a mask only with a true-colour image";
   CreateSaver(c);
   ASSERT_NE(offscreen::ImageBitmap, nullptr);
   ASSERT_TRUE(offscreen::CreditMask.valid);

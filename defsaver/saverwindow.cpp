@@ -44,6 +44,11 @@ MonitorMetrics ReadMonitorMetrics() {
   return metrics;
 }
 
+// The process is aware of each monitor's scale (its manifest), so the
+// window's rectangle is in physical pixels on every monitor. It moves only
+// where the saver moves it, to the virtual screen after a change of layout;
+// WM_DPICHANGED, which suggests a rectangle scaled for a monitor's new scale,
+// is left to the default handling, which does not move the window.
 HWND CreateFullScreenWindow(const char* className) {
   SaverPlacement = ChooseFullScreenPlacement(ReadMonitorMetrics());
   if (!SaverPlacement.coversVirtualScreen)

@@ -20,16 +20,6 @@ void RecordCursorPosition() {
   GetCursorPos(&StartCursorPos);
 }
 
-void HandleMouseMove(LPARAM lParam) {
-  if (!FirstMoveSeen) {
-    FirstMoveSeen = 1;
-    return;
-  }
-  CursorPoint start = {StartCursorPos.x, StartCursorPos.y};
-  CursorPoint clientOrigin = {SaverPlacement.left, SaverPlacement.top};
-  if (IsBeyondTolerance(start, static_cast<uint32_t>(lParam), clientOrigin)) VerifyPasswordAndClose();
-}
-
 // The virtual screen is read only where there are several monitors, so that
 // a one-monitor run makes the same calls as ever but this one.
 MonitorMetrics ReadMonitorMetrics() {
@@ -42,6 +32,44 @@ MonitorMetrics ReadMonitorMetrics() {
     metrics.virtualHeight = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   }
   return metrics;
+}
+
+// Whether the monitors now call for another placement than the window has;
+// the preview's placement follows its parent, not the monitors.
+bool LayoutChanged() {
+  if (IsPreview) return false;
+  FullScreenPlacement now = ChooseFullScreenPlacement(ReadMonitorMetrics());
+  return now.coversVirtualScreen != SaverPlacement.coversVirtualScreen || now.left != SaverPlacement.left ||
+         now.top != SaverPlacement.top || now.width != SaverPlacement.width || now.height != SaverPlacement.height;
+}
+
+void HandleMouseMove(HWND window, LPARAM lParam) {
+  if (!FirstMoveSeen) {
+    FirstMoveSeen = 1;
+    return;
+  }
+  CursorPoint start = {StartCursorPos.x, StartCursorPos.y};
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  CursorPoint clientOrigin = {origin.x, origin.y};
+  if (!IsBeyondTolerance(start, static_cast<uint32_t>(lParam), clientOrigin)) return;
+  // A change of layout can put the pointer on another monitor before the
+  // change is announced, if ever: such a move starts the same following of
+  // the layout as WM_DISPLAYCHANGE, instead of ending the saver.
+  if (LayoutChanged()) {
+    SendMessageA(window, WM_DISPLAYCHANGE, 0, 0);
+    return;
+  }
+  VerifyPasswordAndClose();
+}
+
+// A change of the monitors' layout can move the pointer (off a monitor that
+// went away) and the window under it: the mouse rule starts over from where
+// the pointer is now, as after a refused password prompt, so that a change
+// never ends the saver.
+LRESULT HandleDisplayChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  RecordCursorPosition();
+  return DefWindowProcA(window, message, wParam, lParam);
 }
 
 // The process is aware of each monitor's scale (its manifest), so the
@@ -60,6 +88,13 @@ HWND CreateFullScreenWindow(const char* className) {
 }
 
 }  // namespace
+
+void CoverScreenAgain(HWND window) {
+  SaverPlacement = ChooseFullScreenPlacement(ReadMonitorMetrics());
+  ScreenRect covered =
+      CoveredRect(SaverPlacement, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  MoveWindow(window, covered.left, covered.top, covered.width, covered.height, FALSE);
+}
 
 void ParseCommandLine() {
   ModeChoice choice = ChooseMode(GetCommandLineA());
@@ -112,8 +147,10 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       VerifyPasswordAndClose();
       return 0;
     case WM_MOUSEMOVE:
-      HandleMouseMove(lParam);
+      HandleMouseMove(window, lParam);
       return 0;
+    case WM_DISPLAYCHANGE:
+      return HandleDisplayChange(window, message, wParam, lParam);
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }

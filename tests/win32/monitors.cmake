@@ -29,7 +29,7 @@ target_link_libraries(win32_monitors PRIVATE meandra_units gtest gtest_main user
 # One process for each case: Wine without a window manager was seen to end
 # a process with an X error when it made windows again after destroying
 # full-screen ones.
-set(monitor_cases ThePlatformReports SaverWindowCovers PatternGrows MouseRule)
+set(monitor_cases ThePlatformReports SaverWindowCovers PatternGrows MouseRule MoveWithANewLayout)
 foreach(layout ${MEANDRA_MONITOR_LAYOUTS})
   foreach(case ${monitor_cases})
     add_test(NAME win32_monitors_${layout}_${case} COMMAND win32_monitors --gtest_filter=Monitors.${case}*)

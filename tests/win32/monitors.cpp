@@ -263,4 +263,37 @@ TEST_F(Monitors, MouseRuleMeasuresOnTheScreenFromAStartOnEachMonitor) {
   }
 }
 
+// A move that comes when the monitors call for another placement than the
+// window has (a change of layout not yet announced, or never) does not end
+// the saver: the window follows the layout and the mouse rule starts over.
+// The window is made to look placed for an older layout of one monitor.
+TEST_F(Monitors, MoveWithANewLayoutFollowsItInsteadOfEnding) {
+  CreateFullScreen();
+  TakePostedDestroy(saver);
+  const RECT& primary = monitors[0];
+  POINT start = {(primary.left + primary.right) / 2, (primary.top + primary.bottom) / 2};
+  auto farMove = MAKELPARAM(start.x + 300 - screen.left, start.y - screen.top);
+  defsaver::SaverPlacement = defsaver::FullScreenPlacement{false, 0, 0, 0, 0};
+  defsaver::StartCursorPos = start;
+  defsaver::FirstMoveSeen = 1;
+  defsaver::SaverWindowProc(saver, WM_MOUSEMOVE, 0, farMove);
+  EXPECT_FALSE(TakePostedDestroy(saver)) << "a move that comes with a change of layout";
+  EXPECT_EQ(defsaver::FirstMoveSeen, 0) << "the mouse rule starts over";
+  EXPECT_TRUE(defsaver::SaverPlacement.coversVirtualScreen);
+  RECT rect;
+  GetWindowRect(saver, &rect);
+  EXPECT_EQ(rect.left, screen.left);
+  EXPECT_EQ(rect.top, screen.top);
+  EXPECT_EQ(rect.right, screen.right);
+  EXPECT_EQ(rect.bottom, screen.bottom);
+  EXPECT_EQ(pattern::CanvasWidth, Width());
+  EXPECT_EQ(pattern::CanvasHeight, Height());
+
+  // With the window placed for the layout, the same move ends the saver.
+  defsaver::StartCursorPos = start;
+  defsaver::FirstMoveSeen = 1;
+  defsaver::SaverWindowProc(saver, WM_MOUSEMOVE, 0, farMove);
+  EXPECT_TRUE(TakePostedDestroy(saver));
+}
+
 }  // namespace

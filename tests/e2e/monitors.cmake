@@ -1,6 +1,6 @@
 # The built saver over several monitors, in each layout's world of its own
 # (tests/win32/monitors.cmake starts them and names the layouts).
-foreach(layout ${MEANDRA_MONITOR_LAYOUTS})
+foreach(layout left right above three)
   add_test(NAME e2e_monitors_${layout} COMMAND ${MEANDRA_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/monitors_saver.py)
   meandra_monitors_test(e2e_monitors_${layout} ${layout})
   set_property(TEST e2e_monitors_${layout} APPEND PROPERTY ENVIRONMENT

@@ -27,7 +27,7 @@ import numpy
 
 import harness
 from harness import WM_KEYDOWN, WM_MOUSEMOVE, wait_for
-from test_pattern import stable_screenshot
+from monitors_saver import frame_between_ticks
 
 WM_DISPLAYCHANGE = 0x007E
 TRUE_COLOUR_BITS = 32
@@ -126,10 +126,9 @@ class LayoutChange(harness.TracedInputTestCase):
 
         wait_for(grown, "the pattern to grow on every monitor", interval=0.1)
         pids = harness.wine_pids("meandra.scr")
-        for pid in pids:
-            os.kill(pid, signal.SIGSTOP)
         try:
-            shot = stable_screenshot(name)[:height, :width]
+            shot, asymmetric, compared = frame_between_ticks(self, name, expected,
+                                                             slice(CREDIT_RISE, height - CREDIT_RISE), on)
         finally:
             for pid in pids:
                 os.kill(pid, signal.SIGCONT)
@@ -138,7 +137,6 @@ class LayoutChange(harness.TracedInputTestCase):
             here = mask_of([m], virtual)
             self.assertGreater(int((~footprint & here).sum()), int(here.sum()) // 2,
                                f"{name}: the picture where it was, black elsewhere, around the pattern on {m}")
-        asymmetric, compared = harness.asymmetric_pixels(shot, expected, slice(CREDIT_RISE, height - CREDIT_RISE), on)
         for line, count, pixels in zip(("vertical", "horizontal"), asymmetric, compared):
             self.assertGreater(pixels, 500, f"{name}: pattern pixels to compare about the {line} centre line")
             self.assertEqual(count, 0, f"{name}: symmetric about the new {line} centre line")

@@ -11,7 +11,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(MEANDRA_ENTRY_SUFFIX "")
 else()
   set(MEANDRA_WINE_ARCH win32)
-  set(MEANDRA_ARCH_FLAGS -march=i486 -mno-mmx -mno-sse)
+  # The 32-bit Windows ABI keeps the stack aligned to 4 bytes only, and the
+  # saver has no SSE data that would want more: no code to realign it.
+  set(MEANDRA_ARCH_FLAGS -march=i486 -mno-mmx -mno-sse -mpreferred-stack-boundary=2)
   # Entry points are stdcall functions of no arguments: _Name@0.
   set(MEANDRA_ENTRY_PREFIX "_")
   set(MEANDRA_ENTRY_SUFFIX "@0")

@@ -46,6 +46,11 @@ void ParseCommandLine();
 // the window cannot be created.
 HWND CreateSaverWindow(HWND parent, const char* className, WNDPROC windowProc, HBRUSH background);
 
+// After a change of the monitors' layout: places the full-screen window over
+// the new virtual screen (or the primary screen, where one monitor is left)
+// and records that in SaverPlacement.
+void CoverScreenAgain(HWND window);
+
 // The framework's message handling behind the renderer's window procedure.
 LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

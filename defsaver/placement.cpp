@@ -9,4 +9,9 @@ FullScreenPlacement ChooseFullScreenPlacement(const MonitorMetrics& metrics) {
                              metrics.virtualHeight};
 }
 
+ScreenRect CoveredRect(const FullScreenPlacement& placement, int32_t primaryWidth, int32_t primaryHeight) {
+  if (!placement.coversVirtualScreen) return ScreenRect{0, 0, primaryWidth, primaryHeight};
+  return ScreenRect{placement.left, placement.top, placement.width, placement.height};
+}
+
 }  // namespace defsaver

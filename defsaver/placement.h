@@ -31,4 +31,20 @@ struct FullScreenPlacement {
 // area; the maximized form otherwise.
 FullScreenPlacement ChooseFullScreenPlacement(const MonitorMetrics& metrics);
 
+// A rectangle on the screen: its top-left corner and its size.
+struct ScreenRect {
+  int32_t left;
+  int32_t top;
+  int32_t width;
+  int32_t height;
+};
+
+// What the full-screen window covers: the placement's rectangle, or for the
+// maximized form the primary screen of primaryWidth x primaryHeight at 0, 0.
+ScreenRect CoveredRect(const FullScreenPlacement& placement, int32_t primaryWidth, int32_t primaryHeight);
+
+inline bool operator==(const ScreenRect& a, const ScreenRect& b) {
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+
 }  // namespace defsaver

@@ -20,27 +20,6 @@ void RecordCursorPosition() {
   GetCursorPos(&StartCursorPos);
 }
 
-// The client origin is read from the window each time: the system may have
-// moved it since it was placed (after a display change, say).
-void HandleMouseMove(HWND window, LPARAM lParam) {
-  if (!FirstMoveSeen) {
-    FirstMoveSeen = 1;
-    return;
-  }
-  CursorPoint start = {StartCursorPos.x, StartCursorPos.y};
-  POINT origin = {0, 0};
-  ClientToScreen(window, &origin);
-  if (IsBeyondTolerance(start, static_cast<uint32_t>(lParam), {origin.x, origin.y})) VerifyPasswordAndClose();
-}
-
-// No pointer over the saver, except while a password prompt is open: the
-// default handling then shows the one the prompt needs.
-LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
-  if (PasswordPromptOpen) return DefWindowProcA(window, WM_SETCURSOR, wParam, lParam);
-  SetCursor(nullptr);
-  return 0;
-}
-
 // The virtual screen is read only where there are several monitors, so that
 // a one-monitor run makes the same calls as ever but this one.
 MonitorMetrics ReadMonitorMetrics() {
@@ -55,6 +34,59 @@ MonitorMetrics ReadMonitorMetrics() {
   return metrics;
 }
 
+// Whether the monitors now call for another placement than the window has;
+// the preview's placement follows its parent, not the monitors.
+bool LayoutChanged() {
+  if (IsPreview) return false;
+  FullScreenPlacement now = ChooseFullScreenPlacement(ReadMonitorMetrics());
+  return now.coversVirtualScreen != SaverPlacement.coversVirtualScreen || now.left != SaverPlacement.left ||
+         now.top != SaverPlacement.top || now.width != SaverPlacement.width || now.height != SaverPlacement.height;
+}
+
+// The client origin is read from the window each time: the system may have
+// moved it since it was placed (after a display change, say).
+void HandleMouseMove(HWND window, LPARAM lParam) {
+  if (!FirstMoveSeen) {
+    FirstMoveSeen = 1;
+    return;
+  }
+  CursorPoint start = {StartCursorPos.x, StartCursorPos.y};
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  CursorPoint clientOrigin = {origin.x, origin.y};
+  if (!IsBeyondTolerance(start, static_cast<uint32_t>(lParam), clientOrigin)) return;
+  // A change of layout can put the pointer on another monitor before the
+  // change is announced, if ever: such a move starts the same following of
+  // the layout as WM_DISPLAYCHANGE, instead of ending the saver.
+  if (LayoutChanged()) {
+    SendMessageA(window, WM_DISPLAYCHANGE, 0, 0);
+    return;
+  }
+  VerifyPasswordAndClose();
+}
+
+// No pointer over the saver, except while a password prompt is open: the
+// default handling then shows the one the prompt needs.
+LRESULT HandleSetCursor(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (PasswordPromptOpen) return DefWindowProcA(window, WM_SETCURSOR, wParam, lParam);
+  SetCursor(nullptr);
+  return 0;
+}
+
+// A change of the monitors' layout can move the pointer (off a monitor that
+// went away) and the window under it: the mouse rule starts over from where
+// the pointer is now, as after a refused password prompt, so that a change
+// never ends the saver.
+LRESULT HandleDisplayChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  RecordCursorPosition();
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The process is aware of each monitor's scale (its manifest), so the
+// window's rectangle is in physical pixels on every monitor. It moves only
+// where the saver moves it, to the virtual screen after a change of layout;
+// WM_DPICHANGED, which suggests a rectangle scaled for a monitor's new scale,
+// is left to the default handling, which does not move the window.
 HWND CreateFullScreenWindow(const char* className) {
   SaverPlacement = ChooseFullScreenPlacement(ReadMonitorMetrics());
   if (!SaverPlacement.coversVirtualScreen)
@@ -66,6 +98,13 @@ HWND CreateFullScreenWindow(const char* className) {
 }
 
 }  // namespace
+
+void CoverScreenAgain(HWND window) {
+  SaverPlacement = ChooseFullScreenPlacement(ReadMonitorMetrics());
+  ScreenRect covered =
+      CoveredRect(SaverPlacement, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  MoveWindow(window, covered.left, covered.top, covered.width, covered.height, FALSE);
+}
 
 void ParseCommandLine() {
   ModeChoice choice = ChooseMode(GetCommandLineA());
@@ -119,6 +158,8 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_MOUSEMOVE:
       HandleMouseMove(window, lParam);
       return 0;
+    case WM_DISPLAYCHANGE:
+      return HandleDisplayChange(window, message, wParam, lParam);
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }

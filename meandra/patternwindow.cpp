@@ -108,6 +108,54 @@ void FreeCanvas() {
   CanvasBitmap = nullptr;
 }
 
+// Where the full-screen canvas lies on the screen.
+defsaver::ScreenRect CanvasRect() {
+  return defsaver::CoveredRect(defsaver::SaverPlacement, ScreenWidth, ScreenHeight);
+}
+
+// A canvas of the new rectangle's size that holds the old picture where it
+// was on the screen and black where the picture has nothing: the screen now
+// shows the saver, so nothing is captured again. The image is made anew
+// from it afterwards; without a canvas the window shows its black background.
+void MoveCanvas(const defsaver::ScreenRect& old, const defsaver::ScreenRect& now) {
+  offscreen::FreeImage();
+  CanvasWidth = now.width;
+  CanvasHeight = now.height;
+  WindowDC = GetDC(nullptr);
+  MemoryDC = CreateCompatibleDC(WindowDC);
+  HDC oldDC = CreateCompatibleDC(WindowDC);
+  HBITMAP moved = CreateCanvasBitmap(WindowDC, ScreenBitsSeen);
+  if (moved != nullptr) {
+    HGDIOBJ previous = SelectObject(MemoryDC, moved);
+    BitBlt(MemoryDC, 0, 0, now.width, now.height, nullptr, 0, 0, BLACKNESS);
+    if (CanvasBitmap != nullptr) {
+      HGDIOBJ oldPrevious = SelectObject(oldDC, CanvasBitmap);
+      BitBlt(MemoryDC, old.left - now.left, old.top - now.top, old.width, old.height, oldDC, 0, 0, SRCCOPY);
+      SelectObject(oldDC, oldPrevious);
+    }
+    SelectObject(MemoryDC, previous);
+  }
+  DeleteDC(oldDC);
+  DeleteDC(MemoryDC);
+  ReleaseDC(nullptr, WindowDC);
+  if (CanvasBitmap != nullptr) DeleteObject(CanvasBitmap);
+  CanvasBitmap = moved;
+}
+
+// The monitors' layout changed: the window covers the new virtual screen,
+// the desktop picture stays where it was on the screen, and the pattern goes
+// on, about the new canvas's centre. The saver never ends for this.
+void FollowLayout(HWND window) {
+  defsaver::ScreenRect old = CanvasRect();
+  defsaver::CoverScreenAgain(window);
+  ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+  ScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+  defsaver::ScreenRect now = CanvasRect();
+  if (now == old) return;
+  MoveCanvas(old, now);
+  pattern::MoveFrame(old.left - now.left, old.top - now.top, now.width, now.height);
+}
+
 LRESULT HandleCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   randomness::SeedFromClock();
   CreateCanvas(window);
@@ -155,17 +203,17 @@ void ReleaseKeptDC(HWND window) {
   KeptWindow = nullptr;
 }
 
-// The screen now has another colour depth (bitsPerPixel): the drawing path
-// is chosen again, and the image, if any, made anew from the canvas in the
-// new format. The whole window is repainted from the canvas, as the platform
-// repaints everything after a change of mode, so that window and image agree
-// again; the pattern grows on over it.
+// The screen now has another colour depth (bitsPerPixel; 0 reads it from the
+// screen): the drawing path is chosen again, and the image, if any, made anew
+// from the canvas in the new format. The whole window is repainted from the
+// canvas, so that window and image agree again; the pattern grows on over it.
 void ChooseImageAgain(HWND window, int32_t bitsPerPixel) {
   if (CanvasBitmap == nullptr) return;
   WindowDC = GetDC(nullptr);
   MemoryDC = CreateCompatibleDC(WindowDC);
   HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
-  ChooseImage(WindowDC, MemoryDC, bitsPerPixel);
+  ScreenBitsSeen = bitsPerPixel != 0 ? bitsPerPixel : offscreen::ScreenBits(WindowDC);
+  ChooseImage(WindowDC, MemoryDC, ScreenBitsSeen);
   SelectObject(MemoryDC, previous);
   DeleteDC(MemoryDC);
   ReleaseDC(nullptr, WindowDC);
@@ -180,9 +228,7 @@ void ChooseImageAgain(HWND window, int32_t bitsPerPixel) {
 void FollowScreenDepth(HWND window, HDC windowDC) {
   if (!defsaver::IsPreview) return;
   int32_t bits = offscreen::ScreenBits(windowDC);
-  if (bits == ScreenBitsSeen) return;
-  ScreenBitsSeen = bits;
-  ChooseImageAgain(window, bits);
+  if (bits != ScreenBitsSeen) ChooseImageAgain(window, bits);
 }
 
 // Draws into the off-screen image and copies what changed, or else straight
@@ -202,9 +248,16 @@ LRESULT RunTick(HWND window) {
   return 0;
 }
 
-// wParam is the screen's new bits a pixel.
+// The screen now has another colour depth (wParam bits a pixel; 0 where the
+// mouse rule sends the message, and the depth is then read from the screen)
+// or another layout: the full-screen window follows the layout, and the
+// drawing path is chosen again, the image made anew from the canvas. The
+// whole window is repainted, as the platform repaints everything after a
+// change of mode, so that window and image agree again.
 LRESULT HandleDisplayChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!defsaver::IsPreview) FollowLayout(window);
   ChooseImageAgain(window, static_cast<int32_t>(wParam));
+  InvalidateRect(window, nullptr, FALSE);
   return defsaver::SaverWindowProc(window, message, wParam, lParam);
 }
 

@@ -101,6 +101,14 @@ void SetDrawingLimits() {
   MaxY = CanvasHeight - tables::BlobSize;
 }
 
+void MoveFrame(int32_t dx, int32_t dy, int32_t width, int32_t height) {
+  PenX += dx;
+  PenY += dy;
+  CanvasWidth = width;
+  CanvasHeight = height;
+  SetDrawingLimits();
+}
+
 void ChoosePatternParameters() {
   AngleUnit = tables::AngleUnits[RandomBelow(tables::AngleUnitCount)];
   double r = RandomFraction();
@@ -144,12 +152,13 @@ void DriftWeight(int32_t* weight, int32_t* drift) {
 
 int32_t FoldIntoRange(int32_t v, int32_t limit) {
   if (limit < 1) return 0;
-  // The reflections repeat every 2 * limit; 64 bits keep -v and the period
-  // from overflowing.
-  int64_t period = 2 * static_cast<int64_t>(limit);
-  int64_t magnitude = v < 0 ? -static_cast<int64_t>(v) : v;
-  int64_t m = magnitude % period;
-  return static_cast<int32_t>(m > limit ? period - m : m);
+  // The reflections repeat every 2 * limit. The period and -v fit in 32
+  // unsigned bits, whose division needs no helper from the compiler's
+  // library (a 64-bit one brings some 1.5 KiB into the saver's image).
+  uint32_t period = 2 * static_cast<uint32_t>(limit);
+  uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  uint32_t m = magnitude % period;
+  return static_cast<int32_t>(m > static_cast<uint32_t>(limit) ? period - m : m);
 }
 
 void StampBlob(const PixelTarget& target) {

@@ -66,6 +66,12 @@ constexpr uint32_t CreditColour = 0x00FFFFFF;
 // MaxX and MaxY from the canvas size.
 void SetDrawingLimits();
 
+// The canvas becomes width x height, the old one's top-left corner lying at
+// (dx, dy) in it. The pattern goes on where it is: the pen keeps its place
+// on the screen, its colours and its course, while the mirror lines and the
+// credit line go to the new canvas's centre lines and bottom centre.
+void MoveFrame(int32_t dx, int32_t dy, int32_t width, int32_t height);
+
 // Grid unit, pen start, heading, turn rate, weights and drifts from the
 // random generator, for the canvas size set; then the first palette.
 void ChoosePatternParameters();

@@ -1,13 +1,15 @@
 // Figures for scripts/bench, measured under Wine (or on Windows):
-//   tickbench ticks COUNT          microseconds per tick through the per-pixel
-//                                  and the off-screen path, at each canvas size,
-//                                  and of the off-screen path's drawing alone
+//   tickbench ticks COUNT [WxH]    microseconds per tick through the per-pixel
+//                                  and the off-screen path, at each canvas size
+//                                  (or at W x H only), and of the off-screen
+//                                  path's drawing alone
 //   tickbench launch PROGRAM ARGS  starts PROGRAM and reports the time until
 //                                  its first window has been painted
 // Each line printed is "name value ..." for the script to read.
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -113,7 +115,7 @@ double MedianTick(const Size& size, uint8_t perPixel, int ticks, double* drawing
   return Median(times);
 }
 
-int BenchTicks(int ticks) {
+int BenchTicks(int ticks, const char* onlySize) {
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = DefWindowProcA;
   windowClass.hInstance = GetModuleHandleA(nullptr);
@@ -123,7 +125,10 @@ int BenchTicks(int ticks) {
   defsaver::ModuleInstance = GetModuleHandleA(nullptr);
   settings::SoundOn = 0;
   settings::MonoColours = 0;
-  for (const Size& size : Sizes) {
+  std::vector<Size> sizes(std::begin(Sizes), std::end(Sizes));
+  Size asked = {};
+  if (onlySize != nullptr && std::sscanf(onlySize, "%dx%d", &asked.width, &asked.height) == 2) sizes = {asked};
+  for (const Size& size : sizes) {
     if (size.width > GetSystemMetrics(SM_CXSCREEN) || size.height > GetSystemMetrics(SM_CYSCREEN)) {
       std::printf("skipped %dx%d larger than the screen\n", size.width, size.height);
       continue;
@@ -186,8 +191,8 @@ int BenchLaunch(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   QueryPerformanceFrequency(&Frequency);
-  if (argc >= 3 && std::strcmp(argv[1], "ticks") == 0) return BenchTicks(std::atoi(argv[2]));
+  if (argc >= 3 && std::strcmp(argv[1], "ticks") == 0) return BenchTicks(std::atoi(argv[2]), argc > 3 ? argv[3] : nullptr);
   if (argc >= 3 && std::strcmp(argv[1], "launch") == 0) return BenchLaunch(argc, argv);
-  std::fprintf(stderr, "usage: tickbench ticks COUNT | tickbench launch PROGRAM [ARGUMENTS]\n");
+  std::fprintf(stderr, "usage: tickbench ticks COUNT [WxH] | tickbench launch PROGRAM [ARGUMENTS]\n");
   return 2;
 }

@@ -1,6 +1,6 @@
-"""The built saver over two monitors, in the world of tests/support/monitors-env:
-its window over the virtual screen, the pattern over both monitors, and the
-input rules from a start on either monitor.
+"""The built saver over several monitors, in the worlds of
+tests/support/monitors-env: its window over the virtual screen, the pattern
+over every monitor, and the input rules from a start on each monitor.
 
 X's root window is the virtual screen: its 0, 0 is the virtual screen's
 corner, which in the saver's own coordinates can be left of the primary
@@ -15,11 +15,13 @@ itself did not end it.
 import os
 import signal
 import subprocess
+import time
 
 import numpy
 
 import harness
 from harness import WM_KEYDOWN, WM_MOUSEMOVE, wait_for
+from test_pattern import freeze_saver, stable_screenshot
 
 CREDIT_RISE = 16  # the credit line's top above the bottom edge
 
@@ -47,24 +49,49 @@ def move_param(x, y):
     return (client_y << 16) | client_x
 
 
+# Frames taken, at most, to find one at the end of a tick.
+FRAME_TRIES = 4
+
+
+def frame_between_ticks(case, name, picture, band, on):
+    """A settled screenshot of the frozen saver, with the asymmetric and
+    compared pixels of harness.asymmetric_pixels. A tick hands its balls to
+    the display in groups, so that a saver frozen in the middle of a tick can
+    show some of its mirror images and not the others: such a frame is let go
+    and another one taken. A pattern drawn about the wrong lines shows in
+    every frame. The saver stays frozen after the frame returned."""
+    for attempt in range(FRAME_TRIES):
+        pids = wait_for(lambda: harness.wine_pids("meandra.scr"), "the saver's process")
+        freeze_saver(case)
+        shot = stable_screenshot(name)[:picture.shape[0], :picture.shape[1]]
+        asymmetric, compared = harness.asymmetric_pixels(shot, picture, band, on)
+        if asymmetric == [0, 0] or attempt + 1 == FRAME_TRIES:
+            return shot, asymmetric, compared
+        print(f"{name}: frame {attempt + 1} is not symmetric ({asymmetric}), taken in the middle of a tick; "
+              "taking another", flush=True)
+        for pid in pids:
+            os.kill(pid, signal.SIGCONT)
+        time.sleep(0.1)
+
+
 def monitor_middles():
     return [((left + right) // 2, (top + bottom) // 2) for left, top, right, bottom in MONITORS]
 
 
-class TwoMonitors(harness.TracedInputTestCase):
+class Monitors(harness.TracedInputTestCase):
     def setUp(self):
         super().setUp()
         harness.turn_sound_off(self)
 
     def show_cover(self):
-        """The test picture over the virtual screen, awaited on both monitors."""
+        """The test picture over the virtual screen, awaited on every monitor."""
         process = self.start([harness.PROBE, "cover", "all"], "cover-all", stdout=subprocess.PIPE)
         if not process.popen.stdout.readline().strip():
             raise AssertionError("probe cover window did not start")
         picture = harness.cover_picture(WIDTH, HEIGHT)
         mask = on_monitors()
         wait_for(lambda: numpy.array_equal(harness.screenshot("cover")[mask], picture[mask]),
-                 "both monitors to show the cover picture")
+                 "every monitor to show the cover picture")
         return picture, mask
 
     def full_screen_saver(self):
@@ -72,7 +99,7 @@ class TwoMonitors(harness.TracedInputTestCase):
         return wait_for(lambda: [w for w in harness.saver_windows() if w["rect"] == full and w["visible"]],
                         "the saver window over the virtual screen")
 
-    def test_window_and_pattern_cover_both_monitors(self):
+    def test_window_and_pattern_cover_every_monitor(self):
         picture, mask = self.show_cover()
         self.start_saver("/s")
         [window] = self.full_screen_saver()
@@ -85,16 +112,10 @@ class TwoMonitors(harness.TracedInputTestCase):
             return all(footprint[top - TOP:bottom - TOP, left - LEFT:right - LEFT].sum() > 3000
                        for left, top, right, bottom in MONITORS)
 
-        wait_for(grown, "the pattern to grow on both monitors", interval=0.1)
+        wait_for(grown, "the pattern to grow on every monitor", interval=0.1)
         # Frozen, so that the screenshot is of one moment.
-        pids = harness.wine_pids("meandra.scr")
-        for pid in pids:
-            os.kill(pid, signal.SIGSTOP)
-        self.addCleanup(lambda: [os.kill(pid, signal.SIGCONT) for pid in pids])
-        shot = harness.screenshot("two-monitors")
-        last = None
-        while last is None or not numpy.array_equal(shot, last):
-            last, shot = shot, harness.screenshot("two-monitors")
+        shot, asymmetric, compared = frame_between_ticks(self, "monitors", picture,
+                                                         slice(CREDIT_RISE, HEIGHT - CREDIT_RISE), mask)
 
         footprint = numpy.any(shot != picture, axis=-1) & mask
         # Around the balls each monitor shows its own part of the picture
@@ -107,12 +128,11 @@ class TwoMonitors(harness.TracedInputTestCase):
         # Mirror-symmetric about the virtual screen's centre lines wherever
         # both a pixel and its mirror image lie on a monitor, away from the
         # credit line and its mirror image.
-        asymmetric, compared = harness.asymmetric_pixels(shot, picture, slice(CREDIT_RISE, HEIGHT - CREDIT_RISE), mask)
         for name, count, pixels in zip(("vertical", "horizontal"), asymmetric, compared):
             self.assertGreater(pixels, 1000, f"pattern pixels to compare about the {name} centre line")
             self.assertEqual(count, 0, f"symmetric about the {name} centre line")
         # The credit line's white letters at the bottom centre of the virtual
-        # screen, on the primary monitor's bottom rows.
+        # screen, on the bottom rows of the monitor there.
         rows = shot[HEIGHT - CREDIT_RISE:]
         white = numpy.argwhere((rows == 255).all(axis=-1) & mask[HEIGHT - CREDIT_RISE:])
         self.assertGreater(len(white), 0, "white credit letters at the bottom")
@@ -135,7 +155,7 @@ class TwoMonitors(harness.TracedInputTestCase):
         harness.mouse_to(*to_x(x, y))
         self.wait_handled(saver, WM_MOUSEMOVE, f"the move to ({x}, {y})", lparam=move_param(x, y))
 
-    def test_mouse_moves_from_a_start_on_either_monitor(self):
+    def test_mouse_moves_from_a_start_on_each_monitor(self):
         for x, y in monitor_middles():
             for dx, dy in ((5, 0), (0, 5), (-5, 0), (0, -5)):
                 with self.subTest(start=(x, y), move=(dx, dy)):
@@ -146,7 +166,7 @@ class TwoMonitors(harness.TracedInputTestCase):
                     harness.mouse_to(*to_x(x + dx, y + dy))
                     self.assert_ends_on(saver, {WM_MOUSEMOVE}, move_param(x + dx, y + dy))
 
-    def test_a_key_ends_it_on_either_monitor(self):
+    def test_a_key_ends_it_on_each_monitor(self):
         for start in monitor_middles():
             with self.subTest(start=start):
                 saver = self.start_armed_saver(start)

@@ -180,7 +180,8 @@ TEST(FoldIntoRange, ReflectsBackAndForthBetweenZeroAndTheLimit) {
   } cases[] = {
       {-5, 100, 5},  {130, 100, 70},   {250, 100, 50},  {0, 100, 0},     {100, 100, 100},
       {-250, 100, 50}, {201, 100, 1},  {400, 100, 0},   {5, 1, 1},       {-2147483647 - 1, 1007, 244},
-      {2147483647, 1007, 245},
+      {2147483647, 1007, 245}, {-2147483647 - 1, 2147483647, 2147483646}, {2147483647, 2147483647, 2147483647},
+      {-2147483647, 2147483647, 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(FoldIntoRange(c.v, c.limit), c.expected) << c.v << " " << c.limit;
   for (int32_t limit = 1; limit <= 7; ++limit)
@@ -246,6 +247,42 @@ TEST(PatternStep, StampsThe640x480ExampleToThePixel) {
     EXPECT_EQ(PenY, 50.0);
     EXPECT_EQ(Heading, 91);
   }
+}
+
+// After a change of layout the pen keeps its place on the screen and the
+// balls are mirrored about the new canvas's centre lines, the credit line at
+// its bottom centre.
+TEST(PatternStep, MovedFrameKeepsThePenOnTheScreenAndMirrorsAboutTheNewCentre) {
+  PrepareStampExample();
+  // The old 640 x 480 canvas now lies at (300, 20) in one of 1000 x 700.
+  MoveFrame(300, 20, 1000, 700);
+  EXPECT_EQ(PenX, 400.0);
+  EXPECT_EQ(PenY, 70.0);
+  EXPECT_EQ(MaxX, 983);
+  EXPECT_EQ(MaxY, 683);
+  Image image(1000, 700);
+  image.textWidth = 150;
+  PatternStep(image.target(), 1);
+  std::vector<Stamp> stamps = StampsOf(image);
+  ASSERT_EQ(stamps.size(), 8u);
+  struct {
+    int32_t x, y;
+  } expected[] = {{400, 70}, {583, 70}, {583, 613}, {400, 613}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(stamps[i].x, expected[i].x) << i;
+    EXPECT_EQ(stamps[i].y, expected[i].y) << i;
+  }
+  ASSERT_EQ(image.textCalls.size(), 1u);
+  EXPECT_EQ(image.textCalls[0].x, 425);
+  EXPECT_EQ(image.textCalls[0].y, 700 - 16);
+  // A canvas that shrinks the other way: the pen may now lie outside it,
+  // and is folded back in as ever.
+  PrepareStampExample();
+  MoveFrame(-200, 0, 300, 480);
+  EXPECT_EQ(PenX, -100.0);
+  Image small(300, 480);
+  PatternStep(small.target(), 1);
+  EXPECT_EQ(StampsOf(small)[0].x, 100);
 }
 
 TEST(PatternStep, CreditLineBeforeTheBallsAtTheBottomCentre) {

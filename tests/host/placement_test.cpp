@@ -37,4 +37,21 @@ TEST(FullScreenPlacement, MaximizedOverOneMonitorAndOverTheVirtualScreenOfSevera
   }
 }
 
+TEST(FullScreenPlacement, CoveredRectIsThePrimaryScreenForTheMaximizedForm) {
+  using defsaver::CoveredRect;
+  using defsaver::ScreenRect;
+  struct Case {
+    FullScreenPlacement placement;
+    ScreenRect expected;
+  } cases[] = {
+      {{false, 0, 0, 0, 0}, {0, 0, 1024, 768}},
+      {{true, -800, 0, 1824, 768}, {-800, 0, 1824, 768}},
+      {{true, 0, -601, 1024, 1369}, {0, -601, 1024, 1369}},
+  };
+  for (const Case& c : cases) {
+    ScreenRect r = CoveredRect(c.placement, 1024, 768);
+    EXPECT_TRUE(r == c.expected) << r.left << "," << r.top << " " << r.width << "x" << r.height;
+  }
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 //   probe cursorinfo               the cursor shape shown, and whether it shows
 //   probe activate HWND            brings HWND to the foreground
 //   probe instance                 1 while a saver's single-instance mutex exists, else 0
+//   probe screens                  the monitors' count and the virtual screen: N LEFT TOP WIDTH HEIGHT
 // Handles are written and read in decimal.
 #include <windows.h>
 
@@ -187,6 +188,10 @@ int main(int argc, char** argv) {
     HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, meandra::InstanceMutexName);
     std::printf("%d\n", mutex != nullptr ? 1 : 0);
     if (mutex != nullptr) CloseHandle(mutex);
+  } else if (!std::strcmp(command, "screens")) {
+    std::printf("%d %d %d %d %d\n", GetSystemMetrics(SM_CMONITORS), GetSystemMetrics(SM_XVIRTUALSCREEN),
+                GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                GetSystemMetrics(SM_CYVIRTUALSCREEN));
   } else if (!std::strcmp(command, "checked") && argc > 3) {
     std::printf("%u\n", IsDlgButtonChecked(ParseWindow(argv[2]), std::atoi(argv[3])));
   } else {

@@ -53,6 +53,7 @@ int ShownScreenBits;
 // Copies from the off-screen image to a screen of ShownScreenBits.
 int ImageCopiesWhileShown;
 MCIERROR PlayError;           // returned for MCI_PLAY when nonzero
+LONG RefuseSectionsOver;      // CreateDIBSection of more pixels than this, when nonzero
 
 // Objects made while Watching and not yet deleted; device contexts got and
 // not yet released.
@@ -95,7 +96,9 @@ HBITMAP WINAPI FakeCreateCompatibleBitmap(HDC dc, int width, int height) {
 
 HBITMAP WINAPI FakeCreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                                     DWORD offset) {
-  if (RefuseBitmaps || RefuseDibSections) {
+  bool tooBig = RefuseSectionsOver != 0 && info != nullptr &&
+                LONGLONG(info->bmiHeader.biWidth) * std::abs(info->bmiHeader.biHeight) > RefuseSectionsOver;
+  if (RefuseBitmaps || RefuseDibSections || tooBig) {
     if (bits) *bits = nullptr;
     return nullptr;
   }
@@ -628,6 +631,37 @@ TEST(PasswordComponent, WithoutTheEntryPointTheCursorIsShownAndHiddenTheRuleReAr
   RegCloseKey(key);
   DestroyWindow(window);
   defsaver::IsWindowsNT = 1;
+}
+
+// A screen so big that the off-screen image cannot be had (as in a 32-bit
+// process whose address space is too fragmented for 100 MB in one piece),
+// while smaller pieces still can: the saver covers the screen with the
+// desktop picture and draws what the per-pixel path draws.
+TEST_F(FailureTest, ImageRefusedAtABigSizeTheSaverStillCoversAndDraws) {
+  meandra::DrawPerPixel = 1;
+  CreateSaver(false);
+  Tick(Ticks);
+  std::vector<uint32_t> reference = GrabWindow(saver);
+  ExpectKeyEndsItCleanly();
+  meandra::DrawPerPixel = 0;
+
+  const LONG screenPixels = LONG(GetSystemMetrics(SM_CXSCREEN)) * GetSystemMetrics(SM_CYSCREEN);
+  CreateSaver(false, [] { RefuseSectionsOver = 100000; });
+  RefuseSectionsOver = 0;
+  ASSERT_GT(screenPixels, 100000) << "the screen is bigger than what is refused";
+  EXPECT_NE(meandra::CanvasBitmap, nullptr);
+  EXPECT_EQ(offscreen::ImageBitmap, nullptr);
+  RECT rect;
+  GetWindowRect(saver, &rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.top, 0);
+  EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(rect.bottom, GetSystemMetrics(SM_CYSCREEN));
+  std::vector<uint32_t> picture = CoverPicture();
+  if (!picture.empty()) EXPECT_EQ(CountDifferences(GrabWindow(saver), picture), 0) << "the desktop picture";
+  Tick(Ticks);
+  EXPECT_EQ(CountDifferences(GrabWindow(saver), reference), 0) << "the per-pixel path's pattern";
+  ExpectKeyEndsItCleanly();
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 Windows from 95 on, and that it needs no runtime behind it.
 Usage: image_check.py meandra.scr imports-list "object;files;and.a"
 """
+import os
 import re
 import subprocess
 import sys
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 OBJDUMP = "i686-w64-mingw32-objdump"
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "winmm.dll"}
@@ -20,6 +22,9 @@ NEWER_THAN_I486 = re.compile(r"\tcmov|\tfcmov|\tfcomi|\tfucomi|%mm\d|%xmm\d|\t(?
 # Sections a compiler fills with constructors that a C runtime would run at
 # start-up; without a runtime nobody would run them.
 CONSTRUCTOR_SECTIONS = re.compile(r"^\s*\d+\s+(\.ctors|\.init_array|\.CRT\$XC\w*)", re.M)
+ASM_V3 = "urn:schemas-microsoft-com:asm.v3"
+SETTINGS_2005 = "http://schemas.microsoft.com/SMI/2005/WindowsSettings"
+SETTINGS_2016 = "http://schemas.microsoft.com/SMI/2016/WindowsSettings"
 HEAP_FUNCTIONS = re.compile(r"Alloc|HeapCreate|GlobalLock|LocalLock")
 
 
@@ -70,12 +75,20 @@ class Image(unittest.TestCase):
         newer = [line for line in objdump("-d").splitlines() if NEWER_THAN_I486.search(line)]
         self.assertEqual(newer[:10], [])
 
-    def test_manifest_declares_dpi_awareness(self):
+    def test_manifest_declares_per_monitor_dpi_awareness(self):
         with tempfile.TemporaryDirectory() as folder:
             subprocess.run(["wrestool", "-x", "--raw", "-t", "24", "-o", folder, IMAGE], check=True)
-            found = subprocess.run(["sh", "-c", f"cat {folder}/*"], capture_output=True, text=True).stdout
-        self.assertIn("<dpiAware", found)
-        self.assertRegex(found, r"<dpiAware[^>]*>\s*true\s*</dpiAware>")
+            [name] = os.listdir(folder)
+            with open(os.path.join(folder, name), "rb") as embedded:
+                manifest = ElementTree.fromstring(embedded.read())
+        settings = manifest.findall(f"{{{ASM_V3}}}application/{{{ASM_V3}}}windowsSettings")
+        self.assertEqual(len(settings), 1, "one windowsSettings element in an asm.v3 application")
+        # Windows 8.1 reads dpiAware (older systems take "true/pm" as true);
+        # Windows 10 1607 and later read dpiAwareness first, and only in its
+        # own namespace: an element in another one is silently ignored.
+        values = {child.tag: (child.text or "").strip() for child in settings[0]}
+        self.assertEqual(values, {f"{{{SETTINGS_2005}}}dpiAware": "true/pm",
+                                  f"{{{SETTINGS_2016}}}dpiAwareness": "PerMonitorV2, PerMonitor"})
 
     def test_no_static_constructors(self):
         self.assertTrue(OBJECTS)

@@ -1,7 +1,8 @@
-// The full-screen saver over two monitors, in the world of
-// tests/support/monitors-env: the window over the virtual screen, the canvas
-// holding both monitors, the pattern over the whole of it, and the mouse rule
-// measured on the screen from a start on either monitor.
+// The full-screen saver over several monitors, in the worlds of
+// tests/support/monitors-env (side by side, one above the other, three of
+// unequal sizes): the window over the virtual screen, the canvas holding
+// every monitor, the pattern over the whole of it, and the mouse rule
+// measured on the screen from a start on each monitor.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ std::vector<uint32_t> CoverOfCanvas(int width, int height) {
 
 bool WaitForVirtualScreen(const std::vector<uint32_t>& expected, const RECT& screen,
                           const std::vector<RECT>& monitors) {
-  DWORD end = GetTickCount() + 10000;
+  DWORD end = GetTickCount() + 30000;
   for (;;) {
     DispatchPending();
     HDC dc = GetDC(nullptr);
@@ -114,13 +115,13 @@ bool TakePostedDestroy(HWND window) {
   return PeekMessageA(&message, window, WM_DESTROY, WM_DESTROY, PM_REMOVE) != 0;
 }
 
-class TwoMonitors : public ::testing::Test {
+class Monitors : public ::testing::Test {
  protected:
   void SetUp() override {
     saverstate::ResetForFullScreen(1);
     screen = VirtualScreen();
     monitors = WorldMonitors();
-    ASSERT_EQ(monitors.size(), 2u) << "MEANDRA_MONITOR_RECTS names the world's two monitors";
+    ASSERT_GE(monitors.size(), 2u) << "MEANDRA_MONITOR_RECTS names the world's monitors";
   }
   void TearDown() override {
     if (saver) DestroyWindow(saver);
@@ -142,18 +143,18 @@ class TwoMonitors : public ::testing::Test {
   HWND cover = nullptr, saver = nullptr;
 };
 
-TEST_F(TwoMonitors, ThePlatformReportsTwoAndTheirVirtualScreen) {
-  EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 2);
+TEST_F(Monitors, ThePlatformReportsTheMonitorsAndTheirVirtualScreen) {
+  EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), int(monitors.size()));
   EXPECT_EQ(GetSystemMetrics(SM_XVIRTUALSCREEN), screen.left);
   EXPECT_EQ(GetSystemMetrics(SM_YVIRTUALSCREEN), screen.top);
   EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), Width());
   EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), Height());
 }
 
-TEST_F(TwoMonitors, SaverWindowCoversTheVirtualScreenAndItsCanvasHoldsBothMonitors) {
+TEST_F(Monitors, SaverWindowCoversTheVirtualScreenAndItsCanvasHoldsEveryMonitor) {
   cover = ShowVirtualCover(screen);
   std::vector<uint32_t> picture = CoverOfCanvas(Width(), Height());
-  ASSERT_TRUE(WaitForVirtualScreen(picture, screen, monitors)) << "both monitors show the picture";
+  ASSERT_TRUE(WaitForVirtualScreen(picture, screen, monitors)) << "every monitor shows the picture";
 
   CreateFullScreen();
   RECT rect;
@@ -172,12 +173,12 @@ TEST_F(TwoMonitors, SaverWindowCoversTheVirtualScreenAndItsCanvasHoldsBothMonito
   EXPECT_EQ(pattern::MaxY, Height() - tables::BlobSize);
   ASSERT_NE(meandra::CanvasBitmap, nullptr);
   EXPECT_EQ(CountDifferencesOnMonitors(GrabCanvas(), picture, screen, monitors), 0)
-      << "the canvas holds what both monitors showed";
+      << "the canvas holds what every monitor showed";
   EXPECT_EQ(CountDifferencesOnMonitors(GrabWindow(saver), picture, screen, monitors), 0)
       << "the first paint shows the canvas";
 }
 
-TEST_F(TwoMonitors, PatternGrowsOverTheWholeCanvasWithTheCreditLineAtItsBottomCentre) {
+TEST_F(Monitors, PatternGrowsOverTheWholeCanvasWithTheCreditLineAtItsBottomCentre) {
   cover = ShowVirtualCover(screen);
   std::vector<uint32_t> picture = CoverOfCanvas(Width(), Height());
   ASSERT_TRUE(WaitForVirtualScreen(picture, screen, monitors));
@@ -235,7 +236,7 @@ TEST_F(TwoMonitors, PatternGrowsOverTheWholeCanvasWithTheCreditLineAtItsBottomCe
 // A start on each monitor: moves of 4 pixels on either axis keep the saver,
 // 5 end it. Positions in the messages are the window's client coordinates,
 // which start at the virtual screen's corner.
-TEST_F(TwoMonitors, MouseRuleMeasuresOnTheScreenFromAStartOnEitherMonitor) {
+TEST_F(Monitors, MouseRuleMeasuresOnTheScreenFromAStartOnEachMonitor) {
   CreateFullScreen();
   TakePostedDestroy(saver);
   for (const RECT& monitor : monitors) {
@@ -260,6 +261,39 @@ TEST_F(TwoMonitors, MouseRuleMeasuresOnTheScreenFromAStartOnEitherMonitor) {
       EXPECT_EQ(TakePostedDestroy(saver), move.ends) << "a move of " << move.dx << "," << move.dy;
     }
   }
+}
+
+// A move that comes when the monitors call for another placement than the
+// window has (a change of layout not yet announced, or never) does not end
+// the saver: the window follows the layout and the mouse rule starts over.
+// The window is made to look placed for an older layout of one monitor.
+TEST_F(Monitors, MoveWithANewLayoutFollowsItInsteadOfEnding) {
+  CreateFullScreen();
+  TakePostedDestroy(saver);
+  const RECT& primary = monitors[0];
+  POINT start = {(primary.left + primary.right) / 2, (primary.top + primary.bottom) / 2};
+  auto farMove = MAKELPARAM(start.x + 300 - screen.left, start.y - screen.top);
+  defsaver::SaverPlacement = defsaver::FullScreenPlacement{false, 0, 0, 0, 0};
+  defsaver::StartCursorPos = start;
+  defsaver::FirstMoveSeen = 1;
+  defsaver::SaverWindowProc(saver, WM_MOUSEMOVE, 0, farMove);
+  EXPECT_FALSE(TakePostedDestroy(saver)) << "a move that comes with a change of layout";
+  EXPECT_EQ(defsaver::FirstMoveSeen, 0) << "the mouse rule starts over";
+  EXPECT_TRUE(defsaver::SaverPlacement.coversVirtualScreen);
+  RECT rect;
+  GetWindowRect(saver, &rect);
+  EXPECT_EQ(rect.left, screen.left);
+  EXPECT_EQ(rect.top, screen.top);
+  EXPECT_EQ(rect.right, screen.right);
+  EXPECT_EQ(rect.bottom, screen.bottom);
+  EXPECT_EQ(pattern::CanvasWidth, Width());
+  EXPECT_EQ(pattern::CanvasHeight, Height());
+
+  // With the window placed for the layout, the same move ends the saver.
+  defsaver::StartCursorPos = start;
+  defsaver::FirstMoveSeen = 1;
+  defsaver::SaverWindowProc(saver, WM_MOUSEMOVE, 0, farMove);
+  EXPECT_TRUE(TakePostedDestroy(saver));
 }
 
 }  // namespace

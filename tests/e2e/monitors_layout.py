@@ -27,7 +27,7 @@ import numpy
 
 import harness
 from harness import WM_KEYDOWN, WM_MOUSEMOVE, wait_for
-from monitors_saver import frame_between_ticks
+from test_pattern import frame_between_ticks
 
 WM_DISPLAYCHANGE = 0x007E
 TRUE_COLOUR_BITS = 32
@@ -127,7 +127,7 @@ class LayoutChange(harness.TracedInputTestCase):
         wait_for(grown, "the pattern to grow on every monitor", interval=0.1)
         pids = harness.wine_pids("meandra.scr")
         try:
-            shot, asymmetric, compared = frame_between_ticks(self, name, expected,
+            shot, asymmetric, compared, _ = frame_between_ticks(self, name, expected,
                                                              slice(CREDIT_RISE, height - CREDIT_RISE), on)
         finally:
             for pid in pids:

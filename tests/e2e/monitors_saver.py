@@ -13,15 +13,13 @@ that was handled and was not followed by the WM_DESTROY the saver posts
 itself did not end it.
 """
 import os
-import signal
 import subprocess
-import time
 
 import numpy
 
 import harness
 from harness import WM_KEYDOWN, WM_MOUSEMOVE, wait_for
-from test_pattern import freeze_saver, stable_screenshot
+from test_pattern import frame_between_ticks
 
 CREDIT_RISE = 16  # the credit line's top above the bottom edge
 
@@ -47,31 +45,6 @@ def move_param(x, y):
     client area starts at the virtual screen's corner."""
     client_x, client_y = to_x(x, y)
     return (client_y << 16) | client_x
-
-
-# Frames taken, at most, to find one at the end of a tick.
-FRAME_TRIES = 4
-
-
-def frame_between_ticks(case, name, picture, band, on):
-    """A settled screenshot of the frozen saver, with the asymmetric and
-    compared pixels of harness.asymmetric_pixels. A tick hands its balls to
-    the display in groups, so that a saver frozen in the middle of a tick can
-    show some of its mirror images and not the others: such a frame is let go
-    and another one taken. A pattern drawn about the wrong lines shows in
-    every frame. The saver stays frozen after the frame returned."""
-    for attempt in range(FRAME_TRIES):
-        pids = wait_for(lambda: harness.wine_pids("meandra.scr"), "the saver's process")
-        freeze_saver(case)
-        shot = stable_screenshot(name)[:picture.shape[0], :picture.shape[1]]
-        asymmetric, compared = harness.asymmetric_pixels(shot, picture, band, on)
-        if asymmetric == [0, 0] or attempt + 1 == FRAME_TRIES:
-            return shot, asymmetric, compared
-        print(f"{name}: frame {attempt + 1} is not symmetric ({asymmetric}), taken in the middle of a tick; "
-              "taking another", flush=True)
-        for pid in pids:
-            os.kill(pid, signal.SIGCONT)
-        time.sleep(0.1)
 
 
 def monitor_middles():
@@ -114,7 +87,7 @@ class Monitors(harness.TracedInputTestCase):
 
         wait_for(grown, "the pattern to grow on every monitor", interval=0.1)
         # Frozen, so that the screenshot is of one moment.
-        shot, asymmetric, compared = frame_between_ticks(self, "monitors", picture,
+        shot, asymmetric, compared, _ = frame_between_ticks(self, "monitors", picture,
                                                          slice(CREDIT_RISE, HEIGHT - CREDIT_RISE), mask)
 
         footprint = numpy.any(shot != picture, axis=-1) & mask

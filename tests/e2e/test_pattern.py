@@ -19,6 +19,7 @@ test_preview the preview window's form and life.
 import datetime
 import os
 import signal
+import time
 
 import numpy
 from PIL import Image
@@ -67,6 +68,33 @@ def stable_screenshot(name):
     return last[0]
 
 
+# Frames taken, at most, to find one at the end of a tick.
+FRAME_TRIES = 4
+
+
+def frame_between_ticks(case, name, picture, band, on=None, trace=None):
+    """A settled screenshot of the frozen saver, the asymmetric and compared
+    pixels of harness.asymmetric_pixels, and timer_ticks(trace) at the
+    freeze (None without a trace). A tick hands its balls to the display in
+    groups, so that a saver frozen in the middle of a tick can show some of
+    its mirror images and not the others: such a frame is let go and another
+    one taken. A pattern drawn about the wrong lines shows in every frame.
+    The saver stays frozen after the frame returned."""
+    for attempt in range(FRAME_TRIES):
+        pids = wait_for(lambda: harness.wine_pids("meandra.scr"), "the saver's process")
+        freeze_saver(case)
+        shot = stable_screenshot(name)[:picture.shape[0], :picture.shape[1]]
+        ticks = timer_ticks(trace) if trace is not None else None
+        asymmetric, compared = harness.asymmetric_pixels(shot, picture, band, on)
+        if asymmetric == [0, 0] or attempt + 1 == FRAME_TRIES:
+            return shot, asymmetric, compared, ticks
+        print(f"{name}: frame {attempt + 1} is not symmetric ({asymmetric}), taken in the middle of a tick; "
+              "taking another", flush=True)
+        for pid in pids:
+            _signal(pid, signal.SIGCONT)
+        time.sleep(0.1)
+
+
 def timer_ticks(trace):
     """(handled, begun): the saver window's timer messages whose handling had
     returned by the freeze, and those it had begun (one more when the freeze
@@ -113,9 +141,10 @@ class PatternTestCase(harness.SaverTestCase):
     def store_mode(self, mono):
         harness.reg_add(SETTINGS_KEY, "mono", "REG_DWORD", mono)
 
-    def run_and_freeze(self, name, grown):
+    def run_and_freeze(self, name, grown, picture, band):
         """Starts the full-screen saver, lets it draw until grown() says enough,
-        freezes it; returns (shot, seed range, step bound)."""
+        freezes it at the end of a tick; returns (shot, asymmetric and compared
+        pixels, seed range, step bound, timer ticks)."""
         before = ms_of_day_utc()
         saver = self.start_saver("/s", name=name, env=harness.MESSAGE_TRACE)
         # The saver reads the clock for its seed while it handles WM_CREATE:
@@ -130,15 +159,13 @@ class PatternTestCase(harness.SaverTestCase):
         if after < before:
             self.skipTest("the run crossed midnight UTC")
         wait_for(grown, "the pattern to grow", interval=0.1)
-        freeze_saver(self)
+        shot, asymmetric, compared, ticks = frame_between_ticks(self, name, picture, band, trace=trace)
         frozen = ms_of_day_utc()
-        shot = stable_screenshot(name)
-        ticks = timer_ticks(trace)
         # Room for twice the steps that two a tick give, by the clock and by
         # the ticks counted, so that a saver drawing more a tick is still
         # matched, and told by the count of its steps.
         bound = max((frozen - before) // SAVER_INTERVAL, ticks[1]) + 2
-        return shot, (before, after), 2 * STEPS_PER_TICK * bound, ticks
+        return shot, (asymmetric, compared), (before, after), 2 * STEPS_PER_TICK * bound, ticks
 
     def match_in_either_mode(self, shot, name, width, height, stored_mono, seeds, max_steps):
         """The one (mono, seed, steps) that explains the shot; the stored mode is tried first."""
@@ -170,16 +197,16 @@ class FullScreen(PatternTestCase):
         picture = harness.cover_picture()
         wait_for(lambda: numpy.array_equal(harness.screenshot("cover"), picture), "the cover picture")
         name = f"fullscreen-mono{stored_mono}"
-        shot, seeds, max_steps, (handled, begun) = self.run_and_freeze(
-            name, lambda: numpy.any(harness.screenshot("growing") != picture, axis=-1).sum() > 20000)
         width, height = harness.DESKTOP_WIDTH, harness.DESKTOP_HEIGHT
+        # Mirror-symmetric about both centre lines, away from the credit line
+        # at the bottom and its mirror image at the top.
+        band = slice(CREDIT_RISE, height - CREDIT_RISE)
+        shot, (asymmetric, compared), seeds, max_steps, (handled, begun) = self.run_and_freeze(
+            name, lambda: numpy.any(harness.screenshot("growing") != picture, axis=-1).sum() > 20000, picture, band)
 
         footprint = numpy.any(shot != picture, axis=-1)
         self.assertGreater(footprint.sum(), 5000, "the pattern has grown")
         self.assertGreater((~footprint).sum(), width * height // 3, "the desktop picture shows around it")
-        # Mirror-symmetric about both centre lines, away from the credit line
-        # at the bottom and its mirror image at the top.
-        asymmetric, compared = harness.asymmetric_pixels(shot, picture, slice(CREDIT_RISE, height - CREDIT_RISE))
         self.assertGreater(sum(compared), 5000, "pattern pixels to compare")
         self.assertEqual(asymmetric, [0, 0], "the pattern is symmetric")
 
@@ -196,10 +223,10 @@ class FullScreen(PatternTestCase):
             wrong.append((seed, steps, wrong_balls, wrong_desktop))
         else:
             self.fail(f"no candidate (seed, steps, wrong ball pixels, wrong desktop pixels) matches: {wrong}")
-        # Two steps for each timer message: the screen shows whole ticks
-        # only (Wine puts a tick's drawing on the display once the saver goes
-        # idle after it), those handled, or one more when the freeze came
-        # after the tick's drawing and before its return was traced.
+        # Two steps for each timer message: the frame shows whole ticks only
+        # (one frozen in the middle of a tick's hand-over was let go), those
+        # handled, or one more when the freeze came after the tick's drawing
+        # and before its return was traced.
         self.assertGreater(handled, 0, "timer messages in the trace")
         self.assertLessEqual(begun, handled + 1)
         self.assertIn(steps, {STEPS_PER_TICK * handled, STEPS_PER_TICK * begun},

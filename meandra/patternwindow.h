@@ -6,11 +6,12 @@
 
 namespace meandra {
 
-// The primary screen's size, read at creation.
+// The primary screen's size, read at creation and after a change of layout.
 extern int32_t ScreenWidth;
 extern int32_t ScreenHeight;
-// The desktop as it was at creation, CanvasWidth x CanvasHeight; 0 before
-// creation and again once destruction has deleted it.
+// The desktop as it was at creation, CanvasWidth x CanvasHeight (after a
+// change of layout, moved into the new virtual screen's size with black
+// around it); 0 before creation and again once destruction has deleted it.
 extern HBITMAP CanvasBitmap;
 // Scratch contexts: MemoryDC and the screen's context in WindowDC are valid
 // only while one message is handled; during a tick WindowDC is the saver

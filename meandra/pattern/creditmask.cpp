@@ -7,6 +7,9 @@ namespace {
 constexpr uint32_t ColourBits = 0x00FFFFFF;
 constexpr int32_t MinRow = -128;
 constexpr int32_t MaxRow = 127;
+// A run's start, relative to the origin, is kept in 16 bits.
+constexpr int32_t MinColumn = -32768;
+constexpr int32_t MaxColumn = 32767;
 
 bool Same(uint32_t a, uint32_t b) { return ((a ^ b) & ColourBits) == 0; }
 
@@ -45,9 +48,12 @@ void Make(Mask& mask, const uint32_t* first, uint32_t firstBackground, const uin
       if (set && runStart < 0) runStart = x;
       // A set pixel ends a run only when the run is full; it then starts the next.
       if (set ? x - runStart < MaxRunLength : runStart < 0) continue;
-      if (mask.count == Capacity || y - originY < MinRow || y - originY > MaxRow) return Refuse(mask);
-      mask.runs[mask.count++] = Run{static_cast<int16_t>(runStart - originX), static_cast<int8_t>(y - originY),
-                                    static_cast<uint8_t>(x - runStart)};
+      // Worked out in 64 bits: the origin may be any 32-bit point.
+      int64_t row = int64_t{y} - originY, column = int64_t{runStart} - originX;
+      if (mask.count == Capacity || row < MinRow || row > MaxRow || column < MinColumn || column > MaxColumn)
+        return Refuse(mask);
+      mask.runs[mask.count++] =
+          Run{static_cast<int16_t>(column), static_cast<int8_t>(row), static_cast<uint8_t>(x - runStart)};
       left = Min(left, runStart);
       right = Max(right, x);
       top = Min(top, y);

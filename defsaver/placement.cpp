@@ -4,8 +4,9 @@ namespace defsaver {
 
 namespace {
 
-// Whether origin + size, the window's far edge, is a 32-bit coordinate.
-bool EdgeFits(int32_t origin, int32_t size) { return int64_t{origin} + size <= INT32_MAX; }
+// Whether origin + size, the window's far edge, is a 32-bit coordinate; for
+// a size above 0, which leaves room for the subtraction.
+bool EdgeFits(int32_t origin, int32_t size) { return origin <= INT32_MAX - size; }
 
 }  // namespace
 

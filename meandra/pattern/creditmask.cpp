@@ -22,6 +22,13 @@ void Refuse(Mask& mask) {
   mask.left = mask.top = mask.right = mask.bottom = 0;
 }
 
+// Whether at - origin lies within low..high (low below 0, high above), for
+// an `at` of 0 or more and an origin anywhere, without working out a
+// difference that could overflow.
+bool OffsetWithin(int32_t at, int32_t origin, int32_t low, int32_t high) {
+  return origin >= at - high && (origin <= at || origin - at <= -low);
+}
+
 bool OnEdge(int32_t x, int32_t y, int32_t width, int32_t height) {
   return x == 0 || y == 0 || x == width - 1 || y == height - 1;
 }
@@ -48,12 +55,11 @@ void Make(Mask& mask, const uint32_t* first, uint32_t firstBackground, const uin
       if (set && runStart < 0) runStart = x;
       // A set pixel ends a run only when the run is full; it then starts the next.
       if (set ? x - runStart < MaxRunLength : runStart < 0) continue;
-      // Worked out in 64 bits: the origin may be any 32-bit point.
-      int64_t row = int64_t{y} - originY, column = int64_t{runStart} - originX;
-      if (mask.count == Capacity || row < MinRow || row > MaxRow || column < MinColumn || column > MaxColumn)
+      if (mask.count == Capacity || !OffsetWithin(y, originY, MinRow, MaxRow) ||
+          !OffsetWithin(runStart, originX, MinColumn, MaxColumn))
         return Refuse(mask);
-      mask.runs[mask.count++] =
-          Run{static_cast<int16_t>(column), static_cast<int8_t>(row), static_cast<uint8_t>(x - runStart)};
+      mask.runs[mask.count++] = Run{static_cast<int16_t>(runStart - originX), static_cast<int8_t>(y - originY),
+                                    static_cast<uint8_t>(x - runStart)};
       left = Min(left, runStart);
       right = Max(right, x);
       top = Min(top, y);

@@ -28,7 +28,8 @@ struct FullScreenPlacement {
 };
 
 // The virtual screen where there is more than one monitor and it has an
-// area; the maximized form otherwise.
+// area whose right and bottom edges are 32-bit coordinates too; the
+// maximized form otherwise.
 FullScreenPlacement ChooseFullScreenPlacement(const MonitorMetrics& metrics);
 
 // A rectangle on the screen: its top-left corner and its size.

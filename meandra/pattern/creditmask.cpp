@@ -7,6 +7,9 @@ namespace {
 constexpr uint32_t ColourBits = 0x00FFFFFF;
 constexpr int32_t MinRow = -128;
 constexpr int32_t MaxRow = 127;
+// A run's start, relative to the origin, is kept in 16 bits.
+constexpr int32_t MinColumn = -32768;
+constexpr int32_t MaxColumn = 32767;
 
 bool Same(uint32_t a, uint32_t b) { return ((a ^ b) & ColourBits) == 0; }
 
@@ -17,6 +20,13 @@ void Refuse(Mask& mask) {
   mask.count = 0;
   mask.valid = false;
   mask.left = mask.top = mask.right = mask.bottom = 0;
+}
+
+// Whether at - origin lies within low..high (low below 0, high above), for
+// an `at` of 0 or more and an origin anywhere, without working out a
+// difference that could overflow.
+bool OffsetWithin(int32_t at, int32_t origin, int32_t low, int32_t high) {
+  return origin >= at - high && (origin <= at || origin - at <= -low);
 }
 
 bool OnEdge(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -45,7 +55,9 @@ void Make(Mask& mask, const uint32_t* first, uint32_t firstBackground, const uin
       if (set && runStart < 0) runStart = x;
       // A set pixel ends a run only when the run is full; it then starts the next.
       if (set ? x - runStart < MaxRunLength : runStart < 0) continue;
-      if (mask.count == Capacity || y - originY < MinRow || y - originY > MaxRow) return Refuse(mask);
+      if (mask.count == Capacity || !OffsetWithin(y, originY, MinRow, MaxRow) ||
+          !OffsetWithin(runStart, originX, MinColumn, MaxColumn))
+        return Refuse(mask);
       mask.runs[mask.count++] = Run{static_cast<int16_t>(runStart - originX), static_cast<int8_t>(y - originY),
                                     static_cast<uint8_t>(x - runStart)};
       left = Min(left, runStart);

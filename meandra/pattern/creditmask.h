@@ -37,10 +37,11 @@ struct Mask {
 // secondBackground before. Valid when every pixel is the text colour in both
 // or its background in both, the set pixels keep off the images' edges (so
 // nothing of the text was cut off) and they fit in Capacity runs within
-// rows -128..127 of the origin. Pixels are compared in their low 24 bits.
-// Images with no set pixel give no mask: the text was not drawn on them (a
-// drawing call refused), and the line is then drawn with the platform's
-// text call instead, which shows it or at worst nothing.
+// rows -128..127 of the origin, each starting within -32768..32767 columns
+// of it. Pixels are compared in their low 24 bits. Images with no set pixel
+// give no mask: the text was not drawn on them (a drawing call refused), and
+// the line is then drawn with the platform's text call instead, which shows
+// it or at worst nothing.
 void Make(Mask& mask, const uint32_t* first, uint32_t firstBackground, const uint32_t* second,
           uint32_t secondBackground, uint32_t textValue, int32_t width, int32_t height, int32_t originX,
           int32_t originY);

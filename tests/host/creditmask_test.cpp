@@ -209,6 +209,35 @@ TEST(CreditMask, RowsFarFromTheOriginAreRefused) {
   EXPECT_TRUE(Made(rows, 1, 20).valid) << "row 115 below the origin";
 }
 
+// An origin anywhere: rows and columns that 32 bits cannot hold as offsets
+// from it, or that a run's 16-bit start cannot, refuse the mask instead of
+// keeping the offset cut short.
+TEST(CreditMask, OriginsFarFromTheTextAreRefused) {
+  struct {
+    int32_t originX, originY;
+    bool valid;
+  } cases[] = {
+      {1, 1, true},
+      {-32760, 1, true},         // the rightmost run (column 7) starts 32767 columns right of the origin
+      {-32761, 1, false},        // 32768: no 16-bit start holds it
+      {32769, 1, true},          // the leftmost (column 1) at -32768
+      {32770, 1, false},         // -32769
+      {INT32_MIN, 1, false},     // past 32 bits
+      {INT32_MAX, 1, false},
+      {1, INT32_MIN, false},
+      {1, INT32_MAX, false},
+  };
+  for (const auto& c : cases) {
+    creditmask::Mask mask = Made(Glyphs, c.originX, c.originY);
+    EXPECT_EQ(mask.valid, c.valid) << c.originX << ", " << c.originY;
+    if (!mask.valid) continue;
+    Rendering expected = Render(Glyphs, Black);
+    std::vector<uint32_t> drawn(expected.pixels.size(), Black);
+    creditmask::Draw(mask, drawn.data(), expected.width, expected.height, c.originX, c.originY, Text);
+    EXPECT_EQ(drawn, expected.pixels) << c.originX;
+  }
+}
+
 TEST(CreditMask, TheHighBytesOfPixelsAreNotLookedAt) {
   Rendering first = Render(Glyphs, Black), second = Render(Glyphs, Other);
   for (uint32_t& p : first.pixels) p |= 0xFF000000;

@@ -26,6 +26,10 @@ TEST(FullScreenPlacement, MaximizedOverOneMonitorAndOverTheVirtualScreenOfSevera
       {"several, no width", {2, -800, 0, 0, 768}, maximized},
       {"several, no height", {2, -800, 0, 1824, 0}, maximized},
       {"negative count", {-1, -800, 0, 1824, 768}, maximized},
+      // A window whose far edge no 32-bit coordinate holds.
+      {"right edge past 2^31 - 1", {2, 2147483000, 0, 1824, 768}, maximized},
+      {"bottom edge past 2^31 - 1", {2, 0, 2147483000, 1024, 1368}, maximized},
+      {"right edge at 2^31 - 1", {2, 2147481823, 0, 1824, 768}, {true, 2147481823, 0, 1824, 768}},
   };
   for (const Case& c : cases) {
     FullScreenPlacement placement = ChooseFullScreenPlacement(c.metrics);

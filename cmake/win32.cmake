@@ -20,9 +20,11 @@ else()
 endif()
 
 # Code the saver runs: i486 instructions only, no exceptions, no RTTI,
-# nothing that needs a runtime library behind it.
+# nothing that needs a runtime library behind it. -Oz (shorter encodings
+# than -Os) keeps the image within 32 KiB; the drawing it slows is a few
+# microseconds of a 40 ms tick.
 set(MEANDRA_SAVER_FLAGS
-  -Wall -Wextra -Os ${MEANDRA_ARCH_FLAGS}
+  -Wall -Wextra -Oz ${MEANDRA_ARCH_FLAGS}
   -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
   -fno-stack-protector -fno-threadsafe-statics -fno-ident
   -ffunction-sections -fdata-sections)

@@ -52,6 +52,7 @@ void MakeBall() {
 
 // v reflected into 0..limit, as the saver folds its pen.
 int Fold(int v, int limit) {
+  if (limit < 1) return 0;
   int period = 2 * limit;
   v %= period;
   if (v < 0) v += period;

@@ -18,6 +18,7 @@
 #include "meandra/pattern/pattern.h"
 #include "meandra/patternwindow.h"
 #include "meandra/pattern/random.h"
+#include "tests/support/importswap.h"
 #include "tests/support/saverstate.h"
 #include "tests/support/windowpixels.h"
 
@@ -59,15 +60,7 @@ SHORT WINAPI FakeGetAsyncKeyState(int key) {
 }  // extern "C"
 
 // Each import entry of this program names the function above instead of the
-// platform's. The entries are data, filled before anything runs.
-#ifdef _WIN64
-#define MEANDRA_IMPORT_ENTRY(function, argumentBytes) \
-  asm(".data\n.globl __imp_" #function "\n__imp_" #function ":\n.quad Fake" #function "\n.text\n")
-#else
-#define MEANDRA_IMPORT_ENTRY(function, argumentBytes)                                              \
-  asm(".data\n.globl __imp__" #function "@" #argumentBytes "\n__imp__" #function "@" \
-      #argumentBytes ":\n.long _Fake" #function "@" #argumentBytes "\n.text\n")
-#endif
+// platform's.
 MEANDRA_IMPORT_ENTRY(BitBlt, 36);
 MEANDRA_IMPORT_ENTRY(GetAsyncKeyState, 4);
 

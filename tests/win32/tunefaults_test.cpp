@@ -19,6 +19,7 @@
 #include "meandra/tunefile.h"
 #include "midi/midi.h"
 #include "settings/settings.h"
+#include "tests/support/importswap.h"
 #include "tests/support/saverstate.h"
 #include "tests/support/windowpixels.h"
 
@@ -44,12 +45,9 @@ extern "C" MCIERROR WINAPI FakeMciSendCommandA(MCIDEVICEID device, UINT message,
   return result;
 }
 
-#ifdef _WIN64
-asm(".data\n.globl __imp_mciSendCommandA\n__imp_mciSendCommandA:\n.quad FakeMciSendCommandA\n.text\n");
-#else
-asm(".data\n.globl __imp__mciSendCommandA@16\n__imp__mciSendCommandA@16:\n"
-    ".long _FakeMciSendCommandA@16\n.text\n");
-#endif
+// The import entry of this program names the function above instead of the
+// platform's.
+MEANDRA_SWAP_IMPORT(mciSendCommandA, FakeMciSendCommandA, 16);
 
 namespace {
 

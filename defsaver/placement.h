@@ -48,4 +48,9 @@ inline bool operator==(const ScreenRect& a, const ScreenRect& b) {
   return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
 }
 
+inline bool operator==(const FullScreenPlacement& a, const FullScreenPlacement& b) {
+  return a.coversVirtualScreen == b.coversVirtualScreen && a.left == b.left && a.top == b.top &&
+         a.width == b.width && a.height == b.height;
+}
+
 }  // namespace defsaver

@@ -38,9 +38,7 @@ MonitorMetrics ReadMonitorMetrics() {
 // the preview's placement follows its parent, not the monitors.
 bool LayoutChanged() {
   if (IsPreview) return false;
-  FullScreenPlacement now = ChooseFullScreenPlacement(ReadMonitorMetrics());
-  return now.coversVirtualScreen != SaverPlacement.coversVirtualScreen || now.left != SaverPlacement.left ||
-         now.top != SaverPlacement.top || now.width != SaverPlacement.width || now.height != SaverPlacement.height;
+  return !(ChooseFullScreenPlacement(ReadMonitorMetrics()) == SaverPlacement);
 }
 
 // The client origin is read from the window each time: the system may have

@@ -32,8 +32,9 @@ using pattern::CanvasWidth;
 HWND KeptWindow;
 HDC KeptDC;
 
-// The screen's bits a pixel as read at creation or at the last tick that
-// found them changed.
+// The screen's bits a pixel that the canvas and the drawing path were
+// chosen for: at creation, at a change of display, or at the preview's tick
+// that found them changed.
 int32_t ScreenBitsSeen;
 
 // The canvas in the screen's own format: a compatible bitmap, except on
@@ -204,19 +205,22 @@ void ReleaseKeptDC(HWND window) {
 }
 
 // The screen now has another colour depth (bitsPerPixel; 0 reads it from the
-// screen): the drawing path is chosen again, and the image, if any, made anew
-// from the canvas in the new format. The whole window is repainted from the
-// canvas, so that window and image agree again; the pattern grows on over it.
+// screen), or the canvas was moved: the drawing path is chosen again, and the
+// image, if any, made anew from the canvas in the new format. The whole
+// window is repainted from the canvas, as the platform repaints everything
+// after a change of mode, so that window and image agree again; the pattern
+// grows on over it.
 void ChooseImageAgain(HWND window, int32_t bitsPerPixel) {
-  if (CanvasBitmap == nullptr) return;
-  WindowDC = GetDC(nullptr);
-  MemoryDC = CreateCompatibleDC(WindowDC);
-  HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
-  ScreenBitsSeen = bitsPerPixel != 0 ? bitsPerPixel : offscreen::ScreenBits(WindowDC);
-  ChooseImage(WindowDC, MemoryDC, ScreenBitsSeen);
-  SelectObject(MemoryDC, previous);
-  DeleteDC(MemoryDC);
-  ReleaseDC(nullptr, WindowDC);
+  if (CanvasBitmap != nullptr) {
+    WindowDC = GetDC(nullptr);
+    MemoryDC = CreateCompatibleDC(WindowDC);
+    HGDIOBJ previous = SelectObject(MemoryDC, CanvasBitmap);
+    ScreenBitsSeen = bitsPerPixel != 0 ? bitsPerPixel : offscreen::ScreenBits(WindowDC);
+    ChooseImage(WindowDC, MemoryDC, ScreenBitsSeen);
+    SelectObject(MemoryDC, previous);
+    DeleteDC(MemoryDC);
+    ReleaseDC(nullptr, WindowDC);
+  }
   InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -251,13 +255,10 @@ LRESULT RunTick(HWND window) {
 // The screen now has another colour depth (wParam bits a pixel; 0 where the
 // mouse rule sends the message, and the depth is then read from the screen)
 // or another layout: the full-screen window follows the layout, and the
-// drawing path is chosen again, the image made anew from the canvas. The
-// whole window is repainted, as the platform repaints everything after a
-// change of mode, so that window and image agree again.
+// drawing path is chosen again.
 LRESULT HandleDisplayChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!defsaver::IsPreview) FollowLayout(window);
   ChooseImageAgain(window, static_cast<int32_t>(wParam));
-  InvalidateRect(window, nullptr, FALSE);
   return defsaver::SaverWindowProc(window, message, wParam, lParam);
 }
 

@@ -16,17 +16,19 @@
 
 #include "meandra/pattern/pattern.h"
 #include "meandra/pattern/random.h"
-#include "meandra/pattern/tables.h"
 #include "tests/fuzz/fuzzinput.h"
 
 namespace {
 
 constexpr int32_t Ball = 17;
+// The ball's pixels that are drawn, of its 289; the rest are transparent.
+constexpr int DrawnPerBall = 241;
+// The credit line's characters.
+constexpr int32_t CreditLength = 21;
 
 struct Recorder {
   std::vector<int32_t> ballX, ballY;
   int pixelsOfBall = 0;
-  int drawnPerBall = 0;
   uint64_t hash = 1469598103934665603ull;
   int texts = 0;
   int32_t textX = 0, textY = 0;
@@ -50,7 +52,7 @@ void SetPixel(void* context, int32_t x, int32_t y, uint32_t colour) {
 }
 
 bool Measure(void* context, const char*, int32_t length, int32_t* width) {
-  FUZZ_CHECK(length == tables::CreditLength);
+  FUZZ_CHECK(length == CreditLength);
   if (Of(context).measureFails) return false;
   *width = Of(context).measuredWidth;
   return true;
@@ -58,7 +60,7 @@ bool Measure(void* context, const char*, int32_t length, int32_t* width) {
 
 void DrawText(void* context, int32_t x, int32_t y, const char*, int32_t length, uint32_t colour) {
   Recorder& r = Of(context);
-  FUZZ_CHECK(length == tables::CreditLength && colour == 0x00FFFFFF);
+  FUZZ_CHECK(length == CreditLength && colour == 0x00FFFFFF);
   ++r.texts;
   r.textX = x, r.textY = y;
   r.Mix(static_cast<uint32_t>(x));
@@ -66,7 +68,7 @@ void DrawText(void* context, int32_t x, int32_t y, const char*, int32_t length, 
 
 void Stamped(void* context, int32_t left, int32_t top) {
   Recorder& r = Of(context);
-  FUZZ_CHECK(r.ballX.empty() || r.pixelsOfBall == r.drawnPerBall);
+  FUZZ_CHECK(r.ballX.empty() || r.pixelsOfBall == DrawnPerBall);
   r.pixelsOfBall = 0;
   r.ballX.push_back(left), r.ballY.push_back(top);
 }
@@ -74,7 +76,6 @@ void Stamped(void* context, int32_t left, int32_t top) {
 // Runs `steps` steps from `seed`; returns the hash of every call.
 uint64_t Run(fuzzinput::Input input, uint32_t seed, int32_t width, int32_t height, int steps, uint8_t mono) {
   Recorder r;
-  for (uint8_t shade : tables::BlobSprite) r.drawnPerBall += shade > tables::TransparentLimit;
   pattern::PixelTarget target{&r, SetPixel, Measure, DrawText, Stamped};
   pattern::CanvasWidth = width;
   pattern::CanvasHeight = height;
@@ -87,11 +88,11 @@ uint64_t Run(fuzzinput::Input input, uint32_t seed, int32_t width, int32_t heigh
   for (int step = 0; step < steps; ++step) {
     uint8_t measure = input.Byte();
     r.measureFails = (measure & 3) == 0;
-    r.measuredWidth = (measure & 4) ? static_cast<int32_t>(input.U16()) - 100 : 5 * tables::CreditLength;
+    r.measuredWidth = (measure & 4) ? static_cast<int32_t>(input.U16()) - 100 : 5 * CreditLength;
     r.ballX.clear(), r.ballY.clear();
     r.texts = 0;
     pattern::PatternStep(target, mono);
-    FUZZ_CHECK(r.ballX.size() == 8 && r.pixelsOfBall == r.drawnPerBall);
+    FUZZ_CHECK(r.ballX.size() == 8 && r.pixelsOfBall == DrawnPerBall);
     FUZZ_CHECK(r.texts == 1 && r.textY == height - 16);
     if (!r.measureFails) creditX = (width - r.measuredWidth) / 2;
     FUZZ_CHECK(r.textX == creditX);

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <stdint.h>
 
+#include <gtest/gtest.h>
+
 #include "defsaver/defsaver.h"
 #include "meandra/patternwindow.h"
 #include "meandra/tunefile.h"
@@ -20,6 +22,17 @@ inline void ResetForFullScreen(uint8_t monoColours) {
   meandra::DrawPerPixel = 0;
   settings::SoundOn = 0;
   settings::MonoColours = monoColours;
+}
+
+// A key on the saver window, as the user presses it: the close it approves
+// is dispatched, and the quit message that ends the run must follow.
+inline void PressKeyToEnd(HWND saver) {
+  SendMessageA(saver, WM_KEYDOWN, VK_SPACE, 0);
+  MSG destroy;
+  ASSERT_TRUE(PeekMessageA(&destroy, saver, WM_DESTROY, WM_DESTROY, PM_REMOVE)) << "the key approved the close";
+  DispatchMessageA(&destroy);
+  MSG quit;
+  EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the key ended the run";
 }
 
 }  // namespace saverstate

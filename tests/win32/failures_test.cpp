@@ -301,12 +301,8 @@ class FailureTest : public ::testing::Test {
   void ExpectKeyEndsItCleanly() {
     Disarm();
     ASSERT_TRUE(IsWindow(saver)) << "the saver kept running";
-    SendMessageA(saver, WM_KEYDOWN, VK_SPACE, 0);
-    MSG destroy;
-    ASSERT_TRUE(PeekMessageA(&destroy, saver, WM_DESTROY, WM_DESTROY, PM_REMOVE)) << "the key approved the close";
-    DispatchMessageA(&destroy);
-    MSG quit;
-    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the key ended the run";
+    saverstate::PressKeyToEnd(saver);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(meandra::CanvasBitmap, nullptr);
     EXPECT_EQ(offscreen::ImageBitmap, nullptr);
     Watching = false;
@@ -394,7 +390,8 @@ TEST_F(FailureTest, WithoutAnImageTheWindowShowsWhatThePerPixelPathDraws) {
 // White pixels in the credit line's rows, in columns left..right - 1.
 int WhiteInTheCreditRows(const std::vector<uint32_t>& shown, int left, int right) {
   int width = pattern::CanvasWidth, white = 0;
-  for (int y = pattern::CanvasHeight - pattern::CreditRise; y < pattern::CanvasHeight; ++y)
+  // The line's top is 16 pixels above the bottom edge.
+  for (int y = pattern::CanvasHeight - 16; y < pattern::CanvasHeight; ++y)
     for (int x = left; x < right; ++x) white += shown[size_t(y) * width + x] == White;
   return white;
 }

@@ -137,12 +137,8 @@ class TuneFault : public ::testing::Test {
     ReleaseDC(nullptr, screen);
     EXPECT_NE(before, after) << "the pattern goes on";
     size_t sent = MciCalls.size();
-    SendMessageA(saver, WM_KEYDOWN, VK_SPACE, 0);
-    MSG destroy;
-    ASSERT_TRUE(PeekMessageA(&destroy, saver, WM_DESTROY, WM_DESTROY, PM_REMOVE)) << "the key approved the close";
-    DispatchMessageA(&destroy);
-    MSG quit;
-    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the key ended the run";
+    saverstate::PressKeyToEnd(saver);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(MciCalls.size(), sent) << "no device was open to stop";
     EXPECT_EQ(midi::TuneOpen, 0);
   }

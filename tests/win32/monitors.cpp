@@ -110,6 +110,17 @@ bool WaitForVirtualScreen(const std::vector<uint32_t>& expected, const RECT& scr
   }
 }
 
+// The window's rectangle is exactly the given one, its top included (the
+// virtual screen's top is negative where a monitor stands above the primary one).
+void ExpectWindowCovers(HWND window, const RECT& screen) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, screen.left);
+  EXPECT_EQ(rect.top, screen.top);
+  EXPECT_EQ(rect.right, screen.right);
+  EXPECT_EQ(rect.bottom, screen.bottom);
+}
+
 bool TakePostedDestroy(HWND window) {
   MSG message;
   return PeekMessageA(&message, window, WM_DESTROY, WM_DESTROY, PM_REMOVE) != 0;
@@ -157,12 +168,7 @@ TEST_F(Monitors, SaverWindowCoversTheVirtualScreenAndItsCanvasHoldsEveryMonitor)
   ASSERT_TRUE(WaitForVirtualScreen(picture, screen, monitors)) << "every monitor shows the picture";
 
   CreateFullScreen();
-  RECT rect;
-  GetWindowRect(saver, &rect);
-  EXPECT_EQ(rect.left, screen.left);
-  EXPECT_EQ(rect.top, screen.top);
-  EXPECT_EQ(rect.right, screen.right);
-  EXPECT_EQ(rect.bottom, screen.bottom);
+  ExpectWindowCovers(saver, screen);
   LONG style = GetWindowLongA(saver, GWL_STYLE);
   EXPECT_EQ(style & (WS_POPUP | WS_VISIBLE | WS_MAXIMIZE), WS_POPUP | WS_VISIBLE);
   EXPECT_TRUE(GetWindowLongA(saver, GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -280,12 +286,7 @@ TEST_F(Monitors, MoveWithANewLayoutFollowsItInsteadOfEnding) {
   EXPECT_FALSE(TakePostedDestroy(saver)) << "a move that comes with a change of layout";
   EXPECT_EQ(defsaver::FirstMoveSeen, 0) << "the mouse rule starts over";
   EXPECT_TRUE(defsaver::SaverPlacement.coversVirtualScreen);
-  RECT rect;
-  GetWindowRect(saver, &rect);
-  EXPECT_EQ(rect.left, screen.left);
-  EXPECT_EQ(rect.top, screen.top);
-  EXPECT_EQ(rect.right, screen.right);
-  EXPECT_EQ(rect.bottom, screen.bottom);
+  ExpectWindowCovers(saver, screen);
   EXPECT_EQ(pattern::CanvasWidth, Width());
   EXPECT_EQ(pattern::CanvasHeight, Height());
 

@@ -16,6 +16,7 @@ int32_t TextHeight;
 creditmask::Mask CreditMask;
 int32_t CreditLeft;
 int32_t CreditTop;
+uint32_t CreditDrawnColour;
 bool CreditCovered;
 
 namespace {
@@ -69,14 +70,18 @@ bool MeasureImageText(void*, const char* text, int32_t length, int32_t* width) {
 }
 
 // Drawing the mask again changes pixels only where something went over it
-// since; only then does its box need copying to the window.
+// since, or where the line moved: only then is it drawn and its box copied
+// to the window. The image's rows under the line are cold after a tick's
+// wait, and writing pixels they already hold would cost the step its
+// cache misses for nothing.
 void DrawCreditFromMask(int32_t x, int32_t y, uint32_t colour) {
+  if (!CreditCovered && x == CreditLeft && y == CreditTop && colour == CreditDrawnColour) return;
   // The mask is made with a true-colour image only, whose rows are never padded.
   creditmask::Draw(CreditMask, ImagePixels, ImageWidth, ImageHeight, x, y, ImagePixel(colour));
-  if (CreditCovered || x != CreditLeft || y != CreditTop)
-    dirtyrects::Add(Changed, creditmask::Box(CreditMask, x, y), ImageWidth, ImageHeight);
+  dirtyrects::Add(Changed, creditmask::Box(CreditMask, x, y), ImageWidth, ImageHeight);
   CreditLeft = x;
   CreditTop = y;
+  CreditDrawnColour = colour;
   CreditCovered = false;
 }
 

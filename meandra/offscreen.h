@@ -40,11 +40,12 @@ extern int32_t TextHeight;
 // is not valid (a smoothed font, or a high-colour image), the line is drawn
 // with TextOutA at every step.
 extern creditmask::Mask CreditMask;
-// Where the credit line was last drawn from the mask, and whether a ball or
-// a repaint has been over it since, so that drawing it again changes pixels
-// the window shows. True before it was first drawn.
+// Where and in which colour the credit line was last drawn from the mask,
+// and whether a ball or a repaint has been over it since, so that drawing it
+// again changes pixels the window shows. True before it was first drawn.
 extern int32_t CreditLeft;
 extern int32_t CreditTop;
+extern uint32_t CreditDrawnColour;
 extern bool CreditCovered;
 
 // The screen's bits a pixel, over all its planes.

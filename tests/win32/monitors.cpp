@@ -26,6 +26,10 @@ namespace {
 using imagetarget::CoverColour;
 using namespace windowpixels;
 
+// The ball is 17 pixels square; the credit line takes the bottom 16 rows.
+constexpr int BallSide = 17;
+constexpr int CreditRows = 16;
+
 // The monitors' rectangles on the screen and the virtual screen, as the
 // world's script made them ("left,top,right,bottom;..." and
 // "left,top,width,height").
@@ -175,8 +179,8 @@ TEST_F(Monitors, SaverWindowCoversTheVirtualScreenAndItsCanvasHoldsEveryMonitor)
 
   ASSERT_EQ(pattern::CanvasWidth, Width());
   ASSERT_EQ(pattern::CanvasHeight, Height());
-  EXPECT_EQ(pattern::MaxX, Width() - tables::BlobSize);
-  EXPECT_EQ(pattern::MaxY, Height() - tables::BlobSize);
+  EXPECT_EQ(pattern::MaxX, Width() - BallSide);
+  EXPECT_EQ(pattern::MaxY, Height() - BallSide);
   ASSERT_NE(meandra::CanvasBitmap, nullptr);
   EXPECT_EQ(CountDifferencesOnMonitors(GrabCanvas(), picture, screen, monitors), 0)
       << "the canvas holds what every monitor showed";
@@ -205,7 +209,7 @@ TEST_F(Monitors, PatternGrowsOverTheWholeCanvasWithTheCreditLineAtItsBottomCentr
   auto missing = [&](int x, int y) { return !drawn(x, y) && !ballColours.count(picture[size_t(y) * width + x]); };
   int footprint = 0, unsymmetric = 0;
   // Away from the credit line at the bottom and its mirror image at the top.
-  for (int y = pattern::CreditRise; y < height - pattern::CreditRise; ++y)
+  for (int y = CreditRows; y < height - CreditRows; ++y)
     for (int x = 0; x < width; ++x) {
       if (!drawn(x, y)) continue;
       ++footprint;
@@ -216,7 +220,7 @@ TEST_F(Monitors, PatternGrowsOverTheWholeCanvasWithTheCreditLineAtItsBottomCentr
 
   // After a repaint of the bottom band one more tick writes the credit line
   // there: white letters, centred on the whole canvas.
-  RECT band = {0, height - pattern::CreditRise, width, height};
+  RECT band = {0, height - CreditRows, width, height};
   InvalidateRect(saver, &band, FALSE);
   UpdateWindow(saver);
   SendMessageA(saver, WM_TIMER, meandra::DrawTimerId, 0);
@@ -228,7 +232,7 @@ TEST_F(Monitors, PatternGrowsOverTheWholeCanvasWithTheCreditLineAtItsBottomCentr
   ASSERT_GT(text.cx, 20);
   int left = (width - text.cx) / 2, quarter = text.cx / 4;
   int whiteAtLeft = 0, whiteAtRight = 0;
-  for (int y = height - pattern::CreditRise; y < height; ++y)
+  for (int y = height - CreditRows; y < height; ++y)
     for (int x = left; x < left + text.cx; ++x) {
       if (shown[size_t(y) * width + x] != 0xFFFFFF) continue;
       whiteAtLeft += x < left + quarter;

@@ -42,6 +42,7 @@ constexpr int RepaintAt = 200;
 constexpr int HostLeft = 300;
 constexpr int HostTop = 200;
 constexpr int CrossingTicks = 24;
+constexpr uint32_t White = 0x00FFFFFF;  // the credit line's colour
 
 struct Case {
   const char* name;
@@ -262,7 +263,7 @@ TEST_F(OffscreenTest, CreditLineFromItsMaskEqualsTextOutAfterEachTick) {
     int rewritten = 0;  // pixels of the line that a ball had covered the tick before
     for (int tick = 1; tick < CrossingTicks; ++tick)
       for (size_t i = 0; i < reference[tick].size(); ++i)
-        rewritten += reference[tick][i] == pattern::CreditColour && reference[tick - 1][i] != pattern::CreditColour;
+        rewritten += reference[tick][i] == White && reference[tick - 1][i] != White;
     EXPECT_GT(rewritten, 0) << "a ball went over the line and the line was written again";
   }
 }

@@ -57,6 +57,11 @@ void ChooseImage(HDC screenDC, HDC canvasDC, int32_t bitsPerPixel) {
   if (path != drawingpath::PerPixel) offscreen::CreateImage(path, screenDC, canvasDC, CanvasWidth, CanvasHeight);
 }
 
+// Where the full-screen canvas lies on the screen.
+defsaver::ScreenRect CanvasRect() {
+  return defsaver::CoveredRect(defsaver::SaverPlacement, ScreenWidth, ScreenHeight);
+}
+
 // Copies the desktop into a new canvas: one to one full-screen (the primary
 // screen, or every monitor where the window covers them all), shrunk into
 // the window in the preview.
@@ -69,14 +74,12 @@ void CreateCanvas(HWND window) {
     GetClientRect(window, &client);
     CanvasWidth = client.right;
     CanvasHeight = client.bottom;
-  } else if (defsaver::SaverPlacement.coversVirtualScreen) {
-    CanvasWidth = defsaver::SaverPlacement.width;
-    CanvasHeight = defsaver::SaverPlacement.height;
-    source.x = defsaver::SaverPlacement.left;
-    source.y = defsaver::SaverPlacement.top;
   } else {
-    CanvasWidth = ScreenWidth;
-    CanvasHeight = ScreenHeight;
+    defsaver::ScreenRect covered = CanvasRect();
+    CanvasWidth = covered.width;
+    CanvasHeight = covered.height;
+    source.x = covered.left;
+    source.y = covered.top;
   }
   WindowDC = GetDC(nullptr);
   MemoryDC = CreateCompatibleDC(WindowDC);
@@ -107,11 +110,6 @@ void FreeCanvas() {
   if (CanvasBitmap == nullptr) return;
   DeleteObject(CanvasBitmap);
   CanvasBitmap = nullptr;
-}
-
-// Where the full-screen canvas lies on the screen.
-defsaver::ScreenRect CanvasRect() {
-  return defsaver::CoveredRect(defsaver::SaverPlacement, ScreenWidth, ScreenHeight);
 }
 
 // A canvas of the new rectangle's size that holds the old picture where it

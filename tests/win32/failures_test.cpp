@@ -352,14 +352,17 @@ TEST_F(FailureTest, WithoutACanvasThePreviewDrawsThePatternInsideItsWindowOnly) 
   ExpectKeyEndsItCleanly();
 }
 
+// A platform refusal that a case puts in place before the saver is made.
+struct RefusalCase {
+  const char* what;
+  void (*arm)();
+};
+
 TEST_F(FailureTest, WithoutAnImageTheWindowShowsWhatThePerPixelPathDraws) {
   // Each part of the image refused in turn: the part made before it is freed
   // again, and the pattern is drawn pixel by pixel. A part of the window is
   // repainted halfway, which an image kept without its parts would get wrong.
-  struct Case {
-    const char* what;
-    void (*arm)();
-  } cases[] = {
+  const RefusalCase cases[] = {
       {"no image bitmap", [] { RefuseDibSections = true; }},
       {"no context for the image", [] { RefuseContextsAfter = 1; }},  // the canvas's context is made first
       {"no repaint region", [] { RefuseRegions = true; }},
@@ -374,7 +377,7 @@ TEST_F(FailureTest, WithoutAnImageTheWindowShowsWhatThePerPixelPathDraws) {
   std::vector<uint32_t> reference = GrabWindow(saver);
   ExpectKeyEndsItCleanly();
   meandra::DrawPerPixel = 0;
-  for (const Case& c : cases) {
+  for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     CreateSaver(false, c.arm);
     EXPECT_NE(meandra::CanvasBitmap, nullptr);
@@ -445,10 +448,7 @@ TEST_F(FailureTest, WithoutTextMeasurementTheCreditLineStaysWhereItWasOrAtTheLef
 // mask and draws the line with TextOutA: the window shows what the per-pixel
 // path shows, the line included.
 TEST_F(FailureTest, WithoutTheCreditLinesPixelsTheImageDrawsItWithTextOut) {
-  struct Case {
-    const char* what;
-    void (*arm)();
-  } cases[] = {
+  const RefusalCase cases[] = {
       {"text not drawn", [] { RefuseTextOut = true; }},
       {"scratch not held by the context", [] { RefuseSelectingScratch = true; }},
   };
@@ -459,7 +459,7 @@ TEST_F(FailureTest, WithoutTheCreditLinesPixelsTheImageDrawsItWithTextOut) {
   ExpectKeyEndsItCleanly();
   ASSERT_GT(WhiteInTheCreditRows(reference, 0, pattern::CanvasWidth), 10) << "the line shows";
   meandra::DrawPerPixel = 0;
-  for (const Case& c : cases) {
+  for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.what);
     CreateSaver(false, c.arm);
     ASSERT_NE(offscreen::ImageBitmap, nullptr);
